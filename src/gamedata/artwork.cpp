@@ -1,0 +1,68 @@
+#include "gamedata/artwork.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "frame/options.h"
+#include "frame/startup.h"
+
+image_block title_frames[TITLE_FRAME_COUNT];
+image_block door_item_horizontal;
+image_block door_item_vertical;
+image_block energy_item_horizontal;
+image_block energy_item_vertical;
+
+void load_image() {
+    const unsigned strip_size = imagesize(0, 0, SCREEN_WIDTH - 1, IMAGE_STRIP_ROWS - 1);
+    char name[24];
+    std::snprintf(name, sizeof name, "image.%d", round_number);
+    FILE* f = std::fopen(name, "rb");
+    if (!f) fatal_error("CALLER - unable to open image file");
+    unsigned char* buffer = new (std::nothrow) unsigned char[strip_size];
+    if (!buffer) {
+        std::fclose(f);
+        fatal_error("CALLER - not enough heap space");
+    }
+    for (int y = 0; y < SCREEN_HEIGHT; y += IMAGE_STRIP_ROWS) {
+        // What a short file does not supply shows as colour 0 of a full strip.
+        std::memset(buffer, 0, strip_size);
+        const std::size_t got = std::fread(buffer, 1, strip_size, f);
+        // A header cut short by the end of the file would describe a stray
+        // shape; draw the whole strip instead.
+        if (got < 4) {
+            buffer[0] = (SCREEN_WIDTH - 1) & 0xFF;
+            buffer[1] = (SCREEN_WIDTH - 1) >> 8;
+            buffer[2] = IMAGE_STRIP_ROWS - 1;
+            buffer[3] = 0;
+        }
+        putimage(0, y, buffer, strip_size, COPY_PUT);
+    }
+    delete[] buffer;
+    std::fclose(f);
+}
+
+namespace {
+
+image_block cut(int x1, int y1, int x2, int y2) {
+    image_block block = grab_image(x1, y1, x2, y2);
+    if (block.empty()) fatal_error("CALLER - not enough heap space");
+    return block;
+}
+
+}  // namespace
+
+void grab_sprites() {
+    setactivepage(ART_PAGE);
+    for (int k = 0; k < TITLE_FRAME_COUNT; ++k)
+        title_frames[k] = cut(286, 23 * k, 302, 23 * k + 21);
+    door_item_horizontal = cut(379, 199, 415, 208);
+    door_item_vertical = cut(431, 7, 440, 43);
+    energy_item_horizontal = cut(338, 199, 375, 208);
+    energy_item_vertical = cut(449, 64, 458, 101);
+    setactivepage(0);
+}
+
+void free_title_frames() {
+    for (image_block& frame : title_frames) image_block().swap(frame);
+}

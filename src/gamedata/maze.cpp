@@ -1,0 +1,49 @@
+#include "gamedata/maze.h"
+
+#include <cstdio>
+
+#include "frame/options.h"
+#include "frame/startup.h"
+#include "gamedata/text_reader.h"
+#include "play/doors.h"
+
+int16_t goal_room = 0;
+int16_t exit_table[MAZE_ROOMS][4] = {};
+
+namespace {
+
+[[noreturn]] void out_of_range(const char* name) {
+    char message[96];
+    std::snprintf(message, sizeof message, "LEVELS - out of range data in %s", name);
+    fatal_error(message);
+}
+
+}  // namespace
+
+void load_maze() {
+    goal_room = 0;
+    char name[24];
+    std::snprintf(name, sizeof name, "maze.%d", round_number);
+    text_reader reader;
+    if (!open_text_file(name, reader)) {
+        char message[96];
+        std::snprintf(message, sizeof message, "LEVELS - can't open input file %s", name);
+        fatal_error(message);
+    }
+    int last = read_numbers(reader, 1, &goal_room);
+    if (goal_room < 0 || goal_room > 50) out_of_range(name);
+    // The holders keep the previous row, so a read exhausted by the end of the
+    // file stores that row again and ends the loop.
+    int16_t row[5] = {0, 0, 0, 0, 0};
+    for (int i = 0; i <= goal_room && last != -1; ++i) {
+        last = read_numbers(reader, 5, row);
+        for (int16_t number : row)
+            if (number < 0 || number > goal_room) out_of_range(name);
+        // Room 50 can only be the goal, whose exits are never looked up.
+        if (row[0] < MAZE_ROOMS)
+            for (int e = 0; e < 4; ++e) exit_table[row[0]][e] = row[1 + e];
+    }
+    clear_doors();
+}
+
+int16_t next_room(int16_t room, int16_t exit) { return exit_table[room][exit]; }

@@ -1,0 +1,16 @@
+// The maze of a round: which room lies behind each exit, and the goal room.
+#pragma once
+#include <cstdint>
+
+constexpr int MAZE_ROOMS = 50;
+constexpr int16_t EXIT_TOP = 0;
+constexpr int16_t EXIT_BOTTOM = 1;
+constexpr int16_t EXIT_RIGHT = 2;
+constexpr int16_t EXIT_LEFT = 3;
+constexpr int16_t NO_EXIT = -1;
+
+extern int16_t goal_room;
+extern int16_t exit_table[MAZE_ROOMS][4];
+
+void load_maze();
+int16_t next_room(int16_t room, int16_t exit);

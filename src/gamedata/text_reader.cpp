@@ -1,0 +1,69 @@
+#include "gamedata/text_reader.h"
+
+#include <cstdio>
+
+bool open_text_file(const char* name, text_reader& reader) {
+    reader = text_reader{};
+    FILE* f = std::fopen(name, "rb");
+    if (!f) return false;
+    char chunk[4096];
+    std::size_t n;
+    bool done = false;
+    while (!done && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (chunk[i] == 26) {
+                done = true;
+                break;
+            }
+            if (chunk[i] != '\r') reader.text.push_back(chunk[i]);
+        }
+    }
+    std::fclose(f);
+    return true;
+}
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f'; }
+
+// One number; false at the end or at text that is not a number.
+bool read_number(text_reader& r, int16_t& value) {
+    if (r.ended) return false;
+    while (r.pos < r.text.size() && is_space(r.text[r.pos])) ++r.pos;
+    std::size_t p = r.pos;
+    bool negative = false;
+    if (p < r.text.size() && (r.text[p] == '-' || r.text[p] == '+')) negative = r.text[p++] == '-';
+    if (p >= r.text.size() || r.text[p] < '0' || r.text[p] > '9') {
+        r.ended = true;
+        return false;
+    }
+    long v = 0;
+    while (p < r.text.size() && r.text[p] >= '0' && r.text[p] <= '9') {
+        if (v < 100000) v = v * 10 + (r.text[p] - '0');
+        ++p;
+    }
+    if (negative) v = -v;
+    if (v > 32767) v = 32767;
+    if (v < -32768) v = -32768;
+    value = static_cast<int16_t>(v);
+    r.pos = p;
+    return true;
+}
+
+}  // namespace
+
+int read_numbers(text_reader& reader, int count, int16_t* holders) {
+    int converted = 0;
+    while (converted < count && read_number(reader, holders[converted])) ++converted;
+    return converted == 0 && count > 0 ? -1 : converted;
+}
+
+bool read_line(text_reader& reader, std::string& line) {
+    line.clear();
+    if (reader.pos >= reader.text.size()) return false;
+    const std::size_t end = reader.text.find('\n', reader.pos);
+    const std::size_t stop = end == std::string::npos ? reader.text.size() : end;
+    line = reader.text.substr(reader.pos, stop - reader.pos);
+    reader.pos = stop;
+    return true;
+}

@@ -1,0 +1,313 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/runtime.h"
+#include "platform/window_driver.h"
+
+namespace {
+
+uint8_t pages[PAGE_COUNT][SCREEN_HEIGHT][SCREEN_WIDTH];
+int active_page = 0;
+int draw_colour = 15;
+int fill_colour = 15;
+bool active = false;
+bool driver_registered = false;
+bool shot_taken = false;
+int last_result = grOk;
+char error_text[256] = "";
+
+rgb6 registers[COLOUR_COUNT];
+
+// Changes of page 0 since the window driver last took them.
+page_changes changes = {true, false, {}};
+
+// The standard 16 EGA colours as 6-bit red, green, blue.
+constexpr rgb6 ega_colours[COLOUR_COUNT] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+
+inline void mark_row(int page, int y) {
+    if (page == 0) {
+        changes.rows[y] = 1;
+        changes.any_row = true;
+    }
+}
+
+inline void plot(int x, int y, int colour) {
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return;
+    pages[active_page][y][x] = static_cast<uint8_t>(colour & 15);
+    mark_row(active_page, y);
+}
+
+// Fills columns x1..x2 of row y of the active page; the caller clips.
+inline void fill_span(int y, int x1, int x2, int colour) {
+    std::memset(&pages[active_page][y][x1], colour & 15, static_cast<std::size_t>(x2 - x1 + 1));
+    mark_row(active_page, y);
+}
+
+int planes_row_bytes(int width) { return (width + 7) / 8; }
+
+}  // namespace
+
+int registerbgidriver() {
+    driver_registered = true;
+    return 0;
+}
+
+void initgraph(int* driver, int* mode, const char* /*path*/) {
+    last_result = grOk;
+    if (!driver_registered || driver == nullptr || *driver != VGA || mode == nullptr ||
+        *mode != VGAHI) {
+        last_result = grInvalidDriver;
+        std::snprintf(error_text, sizeof error_text, "Invalid device driver file");
+        return;
+    }
+    if (!headless_video()) {
+        char reason[200] = "";
+        if (!window_open(window_scale_setting(), window_fullscreen_setting(), reason,
+                         sizeof reason)) {
+            last_result = grNotDetected;
+            std::snprintf(error_text, sizeof error_text,
+                          "Graphics hardware not detected (%s)", reason);
+            return;
+        }
+    }
+    std::memset(pages, 0, sizeof pages);
+    reset_palette();
+    active_page = 0;
+    draw_colour = 15;
+    fill_colour = 15;
+    std::memset(changes.rows, 1, sizeof changes.rows);
+    changes.any_row = true;
+    active = true;
+}
+
+int graphresult() {
+    int result = last_result;
+    last_result = grOk;
+    return result;
+}
+
+const char* grapherrormsg(int code) {
+    switch (code) {
+        case grOk: return "No error";
+        case grNotDetected:
+        case grInvalidDriver: return error_text;
+        default: return "Graphics error";
+    }
+}
+
+void closegraph() {
+    if (!active) return;
+    if (!shot_taken) {
+        shot_taken = true;
+        if (const char* path = shot_path_setting()) write_snapshot(path);
+    }
+    active = false;
+    if (window_is_open()) window_close();
+}
+
+bool graphics_active() { return active; }
+
+int getmaxx() { return SCREEN_WIDTH - 1; }
+int getmaxy() { return SCREEN_HEIGHT - 1; }
+
+void setactivepage(int page) {
+    if (page >= 0 && page < PAGE_COUNT) active_page = page;
+}
+int getactivepage() { return active_page; }
+
+// Page 0 is always the page shown.
+void setvisualpage(int /*page*/) {}
+
+void cleardevice() {
+    std::memset(pages[active_page], 0, sizeof pages[active_page]);
+    if (active_page == 0) {
+        std::memset(changes.rows, 1, sizeof changes.rows);
+        changes.any_row = true;
+    }
+}
+
+void setcolor(int colour) { draw_colour = colour & 15; }
+int getcolor() { return draw_colour; }
+
+void putpixel(int x, int y, int colour) { plot(x, y, colour); }
+
+int getpixel(int x, int y) {
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return 0;
+    return pages[active_page][y][x];
+}
+
+// Bresenham's line, the same pixels whichever end comes first.
+void line(int x1, int y1, int x2, int y2) {
+    if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        plot(x1, y1, draw_colour);
+        if (x1 == x2 && y1 == y2) break;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
+
+// Midpoint circle; radius 2 gives the 12-pixel ring of the player.
+void circle(int cx, int cy, int radius) {
+    int x = 0, y = radius, d = 1 - radius;
+    while (x <= y) {
+        const int px[8] = {x, -x, x, -x, y, -y, y, -y};
+        const int py[8] = {y, y, -y, -y, x, x, -x, -x};
+        for (int i = 0; i < 8; ++i) plot(cx + px[i], cy + py[i], draw_colour);
+        if (d < 0) {
+            d += 2 * x + 3;
+        } else {
+            d += 2 * (x - y) + 5;
+            --y;
+        }
+        ++x;
+    }
+}
+
+void rectangle(int x1, int y1, int x2, int y2) {
+    line(x1, y1, x2, y1);
+    line(x1, y2, x2, y2);
+    line(x1, y1, x1, y2);
+    line(x2, y1, x2, y2);
+}
+
+void setfillstyle(int /*pattern*/, int colour) { fill_colour = colour & 15; }
+
+void bar(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, SCREEN_WIDTH - 1);
+    y2 = std::min(y2, SCREEN_HEIGHT - 1);
+    if (x1 > x2 || y1 > y2) return;
+    for (int y = y1; y <= y2; ++y) fill_span(y, x1, x2, fill_colour);
+}
+
+unsigned imagesize(int x1, int y1, int x2, int y2) {
+    long w = std::labs(static_cast<long>(x2) - x1) + 1;
+    long h = std::labs(static_cast<long>(y2) - y1) + 1;
+    long size = 6 + 4 * ((w + 7) / 8) * h;
+    return size > 65535 ? 0u : static_cast<unsigned>(size);
+}
+
+void getimage(int x1, int y1, int x2, int y2, unsigned char* block) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    const int row_bytes = planes_row_bytes(w);
+    block[0] = static_cast<unsigned char>((w - 1) & 0xFF);
+    block[1] = static_cast<unsigned char>((w - 1) >> 8);
+    block[2] = static_cast<unsigned char>((h - 1) & 0xFF);
+    block[3] = static_cast<unsigned char>((h - 1) >> 8);
+    unsigned char* out = block + 4;
+    for (int row = 0; row < h; ++row) {
+        std::memset(out, 0, static_cast<std::size_t>(4 * row_bytes));
+        const int y = y1 + row;
+        for (int col = 0; col < w; ++col) {
+            const int x = x1 + col;
+            const int colour = (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT)
+                                   ? pages[active_page][y][x]
+                                   : 0;
+            if (colour == 0) continue;
+            const unsigned char bit = static_cast<unsigned char>(0x80 >> (col & 7));
+            const int byte = col >> 3;
+            for (int plane = 3; plane >= 0; --plane)
+                if (colour & (1 << plane)) out[(3 - plane) * row_bytes + byte] |= bit;
+        }
+        out += 4 * row_bytes;
+    }
+}
+
+void putimage(int x, int y, const unsigned char* block, std::size_t size, int /*op*/) {
+    if (block == nullptr || size < 4 || x < 0 || y < 0) return;
+    const int w = (block[0] | (block[1] << 8)) + 1;
+    const int h = (block[2] | (block[3] << 8)) + 1;
+    if (x + (w - 1) > SCREEN_WIDTH - 1) return;
+    const std::size_t row_bytes = static_cast<std::size_t>(planes_row_bytes(w));
+    const std::size_t pixel_row_bytes = 4 * row_bytes;
+    const std::size_t rows_held = (size - 4) / pixel_row_bytes;
+    const int rows = static_cast<int>(
+        std::min<std::size_t>({static_cast<std::size_t>(h), rows_held,
+                               static_cast<std::size_t>(std::max(0, SCREEN_HEIGHT - y))}));
+    const unsigned char* in = block + 4;
+    for (int row = 0; row < rows; ++row, in += pixel_row_bytes) {
+        uint8_t* dest = &pages[active_page][y + row][x];
+        const unsigned char* p3 = in;
+        const unsigned char* p2 = in + row_bytes;
+        const unsigned char* p1 = in + 2 * row_bytes;
+        const unsigned char* p0 = in + 3 * row_bytes;
+        for (int col = 0; col < w; ++col) {
+            const int byte = col >> 3, shift = 7 - (col & 7);
+            dest[col] = static_cast<uint8_t>((((p3[byte] >> shift) & 1) << 3) |
+                                             (((p2[byte] >> shift) & 1) << 2) |
+                                             (((p1[byte] >> shift) & 1) << 1) |
+                                             ((p0[byte] >> shift) & 1));
+        }
+        mark_row(active_page, y + row);
+    }
+}
+
+image_block grab_image(int x1, int y1, int x2, int y2) {
+    image_block block(imagesize(x1, y1, x2, y2));
+    if (!block.empty()) getimage(x1, y1, x2, y2, block.data());
+    return block;
+}
+
+void putimage(int x, int y, const image_block& block, int op) {
+    putimage(x, y, block.data(), block.size(), op);
+}
+
+void getpalette(palettetype* palette) {
+    palette->size = COLOUR_COUNT;
+    for (int i = 0; i < COLOUR_COUNT; ++i) palette->colors[i] = static_cast<signed char>(i);
+}
+
+void setrgbpalette(int colour_register, int red, int green, int blue) {
+    if (colour_register < 0 || colour_register >= COLOUR_COUNT) return;
+    rgb6 value = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63),
+                  static_cast<uint8_t>(blue & 63)};
+    rgb6& reg = registers[colour_register];
+    if (reg.red != value.red || reg.green != value.green || reg.blue != value.blue) {
+        reg = value;
+        changes.palette = true;
+    }
+}
+
+const rgb6* palette_registers() { return registers; }
+
+void reset_palette() {
+    std::memcpy(registers, ega_colours, sizeof registers);
+    changes.palette = true;
+}
+
+const uint8_t* page_pixels(int page) { return &pages[page][0][0]; }
+uint8_t* page_pixels_mut(int page) { return &pages[page][0][0]; }
+
+void take_page_changes(page_changes* out) {
+    *out = changes;
+    if (changes.any_row) std::memset(changes.rows, 0, sizeof changes.rows);
+    changes.any_row = false;
+    changes.palette = false;
+}

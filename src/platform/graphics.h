@@ -1,0 +1,102 @@
+// Pages, palette, pixels, shapes and image blocks: the drawing surface the game
+// code sees. Two 640x480 pages of colour indices; page 0 is the visible page.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+constexpr int PAGE_COUNT = 2;
+constexpr int COLOUR_COUNT = 16;
+
+// Graphics constants as the game passes them.
+constexpr int VGA = 9;
+constexpr int VGAHI = 2;
+constexpr int grOk = 0;
+constexpr int grNotDetected = -2;
+constexpr int grInvalidDriver = -4;
+constexpr int SOLID_FILL = 1;
+constexpr int COPY_PUT = 0;
+constexpr int HORIZ_DIR = 0;
+constexpr int SMALL_FONT = 2;
+constexpr int SANS_SERIF_FONT = 3;
+constexpr int LEFT_TEXT = 0;
+constexpr int CENTER_TEXT = 1;
+constexpr int RIGHT_TEXT = 2;
+constexpr int TOP_TEXT = 2;
+
+// Image block: a byte buffer in the planar block format (header words w-1 and
+// h-1, rows of four plane rows, plane 3 first, two spare bytes).
+using image_block = std::vector<unsigned char>;
+
+// Mode set-up. registerbgidriver returns a negative code on failure.
+int registerbgidriver();
+void initgraph(int* driver, int* mode, const char* path);
+int graphresult();
+const char* grapherrormsg(int code);
+void closegraph();
+bool graphics_active();
+
+int getmaxx();
+int getmaxy();
+
+void setactivepage(int page);
+int getactivepage();
+void setvisualpage(int page);
+void cleardevice();
+
+void setcolor(int colour);
+int getcolor();
+void putpixel(int x, int y, int colour);
+int getpixel(int x, int y);
+void line(int x1, int y1, int x2, int y2);
+void circle(int x, int y, int radius);
+void rectangle(int x1, int y1, int x2, int y2);
+void setfillstyle(int pattern, int colour);
+void bar(int x1, int y1, int x2, int y2);
+
+// Size in bytes of the block for a rectangle; 0 when it exceeds 65,535.
+unsigned imagesize(int x1, int y1, int x2, int y2);
+// Copies the rectangle of the active page into block, which must hold
+// imagesize() bytes.
+void getimage(int x1, int y1, int x2, int y2, unsigned char* block);
+// Draws a block of `size` bytes at (x, y) on the active page; never reads
+// beyond `size`. Skipped when x < 0, y < 0 or the right edge passes 639; rows
+// beyond 479 are cut off.
+void putimage(int x, int y, const unsigned char* block, std::size_t size, int op);
+
+// Convenience forms over image_block.
+image_block grab_image(int x1, int y1, int x2, int y2);
+void putimage(int x, int y, const image_block& block, int op);
+
+// Palette: 16 registers of 6-bit red, green, blue; index i shows through
+// register i.
+struct palettetype {
+    unsigned char size;
+    signed char colors[COLOUR_COUNT];
+};
+void getpalette(palettetype* palette);
+void setrgbpalette(int colour_register, int red, int green, int blue);
+
+struct rgb6 {
+    uint8_t red, green, blue;
+};
+// The registers as they stand, for presenting and snapshots.
+const rgb6* palette_registers();
+// Resets the registers to the standard 16 EGA colours.
+void reset_palette();
+
+// Raw page access for drivers, snapshots and tests.
+const uint8_t* page_pixels(int page);
+uint8_t* page_pixels_mut(int page);
+
+// Change tracking of the visible page, for the window driver: which rows of
+// page 0 and whether the registers changed since the last take.
+struct page_changes {
+    bool palette;
+    bool any_row;
+    uint8_t rows[SCREEN_HEIGHT];
+};
+// Copies the changes since the last call into *out and starts afresh.
+void take_page_changes(page_changes* out);

@@ -1,0 +1,90 @@
+#include "platform/keyboard.h"
+
+#include <cstdint>
+
+#include "platform/runtime.h"
+#include "platform/timing.h"
+
+namespace {
+
+struct keystroke {
+    unsigned char character;  // 0 for an extended key
+    unsigned char scan_code;  // extended keys only
+};
+
+keystroke buffer[KEY_BUFFER_SIZE];
+int head = 0;
+int count = 0;
+
+bool scan_held = false;       // second character of an extended key
+unsigned char held_scan = 0;
+bool pushed_back = false;     // a character given back with ungetch
+unsigned char pushed_character = 0;
+
+bool have_empty_poll = false;  // time of the last kbhit that found no key
+uint64_t last_empty_poll_us = 0;
+
+constexpr uint64_t POLL_INTERVAL_US = 1000;
+
+bool key_waiting() { return count > 0 || scan_held; }
+
+bool push(keystroke k) {
+    if (count == KEY_BUFFER_SIZE) return false;
+    buffer[(head + count) % KEY_BUFFER_SIZE] = k;
+    ++count;
+    return true;
+}
+
+}  // namespace
+
+bool push_key(unsigned char character) { return push({character, 0}); }
+
+bool push_extended_key(unsigned char scan_code) { return push({0, scan_code}); }
+
+void reset_keyboard() {
+    head = count = 0;
+    scan_held = pushed_back = false;
+    have_empty_poll = false;
+}
+
+int kbhit() {
+    apply_due_events();
+    act_on_end_request();
+    if (key_waiting()) return 1;
+    // Two empty polls less than a millisecond apart: wait out the millisecond
+    // so that a polling loop neither spins nor races the virtual clock.
+    const uint64_t now = platform::now_us();
+    if (have_empty_poll && now < last_empty_poll_us + POLL_INTERVAL_US) {
+        platform::pause_until(last_empty_poll_us + POLL_INTERVAL_US);
+        if (key_waiting()) return 1;
+    }
+    have_empty_poll = true;
+    last_empty_poll_us = platform::now_us();
+    return 0;
+}
+
+int getch() {
+    if (pushed_back) {
+        pushed_back = false;
+        return pushed_character;
+    }
+    while (!kbhit()) {
+    }
+    if (scan_held) {
+        scan_held = false;
+        return held_scan;
+    }
+    const keystroke k = buffer[head];
+    head = (head + 1) % KEY_BUFFER_SIZE;
+    --count;
+    if (k.character == 0 && k.scan_code != 0) {
+        scan_held = true;
+        held_scan = k.scan_code;
+    }
+    return k.character;
+}
+
+void ungetch(int character) {
+    pushed_back = true;
+    pushed_character = static_cast<unsigned char>(character);
+}

@@ -1,0 +1,34 @@
+// Console keyboard: a buffer of 16 keystrokes, extended keys as 0 and a scan
+// code, one pushed-back character.
+#pragma once
+
+constexpr int KEY_BUFFER_SIZE = 16;
+
+// Scan codes of the extended keys.
+constexpr int SCAN_F1 = 59;   // F1..F10 are 59..68
+constexpr int SCAN_HOME = 71;
+constexpr int SCAN_UP = 72;
+constexpr int SCAN_PGUP = 73;
+constexpr int SCAN_LEFT = 75;
+constexpr int SCAN_RIGHT = 77;
+constexpr int SCAN_END = 79;
+constexpr int SCAN_DOWN = 80;
+constexpr int SCAN_PGDN = 81;
+constexpr int SCAN_INS = 82;
+constexpr int SCAN_DEL = 83;
+
+// Nonzero when a keystroke (or the second character of an extended key) waits.
+// Applies what has become due, may wait up to 1 ms, and acts on an orderly end
+// request.
+int kbhit();
+// The pushed-back character, else the next character; waits for one.
+int getch();
+// Pushes one character back; a second push replaces the first.
+void ungetch(int character);
+
+// Feeding the buffer (drivers and scripts). A keystroke that finds the buffer
+// full is dropped; the result says whether it was taken.
+bool push_key(unsigned char character);
+bool push_extended_key(unsigned char scan_code);
+// Empties the buffer, the held scan code and the pushed-back character.
+void reset_keyboard();

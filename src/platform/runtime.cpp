@@ -1,0 +1,195 @@
+#include "platform/runtime.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/script.h"
+#include "platform/timing.h"
+#include "platform/window_driver.h"
+
+namespace {
+
+constexpr uint64_t HEADLESS_TIME_LIMIT_US = 86400ull * 1000000ull;
+
+bool headless = false;
+bool seed_given = false;
+uint16_t seed_value = 0;
+int scale_setting = 0;
+bool fullscreen_setting = false;
+std::string shot_path;
+bool have_shot_path = false;
+bool have_time_limit = false;
+uint64_t time_limit_us = 0;
+bool time_limit_passed = false;
+
+FILE* trace_file = nullptr;
+
+std::vector<script_command> script;
+std::size_t script_next = 0;
+
+bool end_pending = false;
+void (*end_handler)() = nullptr;
+volatile std::sig_atomic_t signal_seen = 0;
+
+void on_signal(int) { signal_seen = 1; }
+
+// An unset or empty variable counts as not given.
+const char* variable(const char* name) {
+    const char* value = std::getenv(name);
+    return (value && *value) ? value : nullptr;
+}
+
+bool fault(const char* name, int line, const std::string& reason) {
+    std::fprintf(stderr, "nidrel: %s:%d: %s\n", name, line, reason.c_str());
+    return false;
+}
+
+bool decimal_in(const char* text, long low, long high, long& value) {
+    if (std::strlen(text) > 9) return false;
+    for (const char* p = text; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    value = std::strtol(text, nullptr, 10);
+    return value >= low && value <= high;
+}
+
+bool read_whole_file(const char* path, std::string& text, std::string& reason) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        reason = std::string("cannot read: ") + std::strerror(errno);
+        return false;
+    }
+    char chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) reason = "cannot read: read error";
+    return ok;
+}
+
+void apply_command(const script_command& c) {
+    switch (c.op) {
+        case script_op::key: push_key(c.code); break;
+        case script_op::extended_key: push_extended_key(c.code); break;
+        case script_op::type:
+            for (char ch : c.text) push_key(static_cast<unsigned char>(ch));
+            break;
+        case script_op::shot: write_snapshot(c.text.c_str()); break;
+        case script_op::quit: request_end(); break;
+    }
+}
+
+}  // namespace
+
+bool platform_start() {
+    if (const char* path = variable("NIDREL_TRACE")) {
+        trace_file = std::fopen(path, "w");
+        if (!trace_file)
+            return fault(path, 0, std::string("cannot create trace: ") + std::strerror(errno));
+    }
+    long value = 0;
+    if (const char* video = variable("NIDREL_VIDEO")) {
+        if (std::strcmp(video, "headless") == 0)
+            headless = true;
+        else if (std::strcmp(video, "window") != 0)
+            return fault("NIDREL_VIDEO", 0, "must be window or headless");
+    }
+    if (const char* seed = variable("NIDREL_SEED")) {
+        if (!decimal_in(seed, 0, 65535, value))
+            return fault("NIDREL_SEED", 0, "must be a decimal from 0 to 65535");
+        seed_given = true;
+        seed_value = static_cast<uint16_t>(value);
+    }
+    if (const char* limit = variable("NIDREL_TIME_LIMIT")) {
+        if (!parse_seconds(limit, time_limit_us))
+            return fault("NIDREL_TIME_LIMIT", 0, "must be seconds such as 60 or 2.5");
+        have_time_limit = true;
+    } else if (headless) {
+        have_time_limit = true;
+        time_limit_us = HEADLESS_TIME_LIMIT_US;
+    }
+    if (const char* scale = variable("NIDREL_SCALE")) {
+        if (!decimal_in(scale, 1, 8, value))
+            return fault("NIDREL_SCALE", 0, "must be a whole scale from 1 to 8");
+        scale_setting = static_cast<int>(value);
+    }
+    if (const char* full = variable("NIDREL_FULLSCREEN")) {
+        if (!decimal_in(full, 0, 1, value) || std::strlen(full) != 1)
+            return fault("NIDREL_FULLSCREEN", 0, "must be 0 or 1");
+        fullscreen_setting = value == 1;
+    }
+    if (const char* shot = variable("NIDREL_SHOT")) {
+        shot_path = shot;
+        have_shot_path = true;
+    }
+    if (const char* path = variable("NIDREL_SCRIPT")) {
+        std::string text, reason;
+        if (!read_whole_file(path, text, reason)) return fault(path, 0, reason);
+        int line = 0;
+        if (!parse_script(text, script, line, reason)) return fault(path, line, reason);
+    }
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGTERM, on_signal);
+    return true;
+}
+
+uint16_t startup_seed() {
+    if (seed_given) return seed_value;
+    return static_cast<uint16_t>(platform::time() & 0xFFFF);
+}
+
+bool headless_video() { return headless; }
+int window_scale_setting() { return scale_setting; }
+bool window_fullscreen_setting() { return fullscreen_setting; }
+const char* shot_path_setting() { return have_shot_path ? shot_path.c_str() : nullptr; }
+
+void trace_event(const char* format, ...) {
+    if (!trace_file) return;
+    std::fprintf(trace_file, "%llu ",
+                 static_cast<unsigned long long>(platform::now_us() / 1000));
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(trace_file, format, args);
+    va_end(args);
+    std::fputc('\n', trace_file);
+    std::fflush(trace_file);
+}
+
+void trace_end(int status) {
+    if (!trace_file) return;
+    trace_event("end %d", status);
+    std::fclose(trace_file);
+    trace_file = nullptr;
+}
+
+void request_end() { end_pending = true; }
+
+void set_end_request_handler(void (*handler)()) { end_handler = handler; }
+
+void apply_due_events() {
+    if (signal_seen) {
+        signal_seen = 0;
+        request_end();
+    }
+    if (window_is_open()) window_service();
+    const uint64_t now = platform::now_us();
+    while (script_next < script.size() && script[script_next].due_us <= now)
+        apply_command(script[script_next++]);
+    if (have_time_limit && !time_limit_passed && now >= time_limit_us) {
+        time_limit_passed = true;
+        request_end();
+    }
+}
+
+void act_on_end_request() {
+    if (!end_pending || !end_handler) return;
+    end_pending = false;
+    end_handler();
+}

@@ -1,0 +1,37 @@
+// Run-time switches, scripted input, the event trace and the orderly end
+// request: what the environment asks of a run, shared by both drivers.
+#pragma once
+#include <cstdint>
+
+// Opens the trace, reads and checks the environment and the script. On a fault
+// prints "nidrel: NAME:LINE: reason" on standard error and returns false; the
+// caller then ends the run with status 2.
+bool platform_start();
+
+// The seed for srand: NIDREL_SEED when set, else the low 16 bits of the time.
+uint16_t startup_seed();
+
+bool headless_video();
+int window_scale_setting();      // 0 when NIDREL_SCALE is not set
+bool window_fullscreen_setting();
+const char* shot_path_setting();  // nullptr when NIDREL_SHOT is not set
+
+// One trace line "MS EVENT ARGS"; nothing when no trace is open.
+void trace_event(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The last line "MS end STATUS"; closes the trace.
+void trace_end(int status);
+
+// Orderly end: requested by a signal, the window's close button, a script's
+// quit or the time limit; acted on by the first kbhit that begins after it.
+void request_end();
+void set_end_request_handler(void (*handler)());
+
+// Applies what has become due at the current time: script commands, the time
+// limit, signals. Called whenever the clock moves and by kbhit.
+void apply_due_events();
+// Acts on a pending end request by calling the handler (kbhit calls this).
+void act_on_end_request();
+
+// Writes the visible page and the registers as a palette PNG; reports a
+// failure on standard error and returns false.
+bool write_snapshot(const char* path);

@@ -1,0 +1,20 @@
+// Clock, delays, calendar time and the paced wait, under names of their own
+// where they would clash with the C library.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// Timer ticks since program start, 18.2 a second.
+int32_t clock();
+// Waits ms milliseconds.
+void delay(int ms);
+// Calendar time in seconds.
+int64_t time();
+
+// Microseconds since program start (virtual under the headless driver).
+uint64_t now_us();
+// Waits until now_us() reaches the given moment (the tick pause of play).
+void pause_until(uint64_t moment_us);
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// The SDL2 window driver, seen by the platform layer only.
+#pragma once
+#include <cstdint>
+
+// Opens the window at the given whole scale (0: the largest up to 2 that fits
+// the desktop). On failure writes a reason into error and returns false.
+bool window_open(int scale, bool fullscreen, char* error, int error_size);
+void window_close();
+bool window_is_open();
+// Handles waiting window events (keys into the keyboard buffer, the close
+// button as an end request, the driver's own keys) and presents page 0 when it
+// or the palette changed and a present is due.
+void window_service();
+// Sleeps until an event arrives, a present falls due or max_us pass.
+void window_sleep(uint64_t max_us);

@@ -1,0 +1,4 @@
+// The status bar: score, energy gauge and room name.
+#pragma once
+
+extern float score;

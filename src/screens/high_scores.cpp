@@ -1,0 +1,107 @@
+#include "screens/high_scores.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "gamedata/text_reader.h"
+#include "platform/files.h"
+
+score_entry score_table[SCORE_ROWS];
+
+const default_score default_scores[SHOWN_ROWS] = {
+    {"The Lost Wagon", 13},     {"The Old Poet", 501},     {"Nurse Grimsby", 911},
+    {"The Badger", 944},        {"The Jack of Clubs", 1155}, {"The Sculptor", 1847},
+    {"The Governor", 1984},     {"Agent Seven", 7007},     {"The Professor", 8086},
+    {"Corp Mudboots", 31768},
+};
+
+namespace {
+
+const char* const SCORE_FILE = "hiscores.dat";
+
+void set_name(score_entry& entry, const char* name) {
+    std::strncpy(entry.name, name, NAME_FIELD - 1);
+    entry.name[NAME_FIELD - 1] = '\0';
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// One row as the format "%f %[^\n]" takes it: a number after any white space,
+// then the name after the blanks that follow it. Unlike the plain format, an
+// empty name line gives an empty name instead of taking the next line, so the
+// rows stay paired with their lines. Returns false when no number could be
+// read, which ends the reading.
+bool read_row(const std::string& text, std::size_t& pos, score_entry& entry) {
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
+    if (pos >= text.size()) return false;
+    const std::size_t line_end = std::min(text.find('\n', pos), text.size());
+    const std::string number = text.substr(pos, line_end - pos);
+    char* stop = nullptr;
+    const float value = std::strtof(number.c_str(), &stop);
+    if (stop == number.c_str()) return false;
+    pos += static_cast<std::size_t>(stop - number.c_str());
+    while (pos < text.size() && is_blank(text[pos])) ++pos;
+    if (pos < text.size() && text[pos] == '\n') {
+        ++pos;
+        while (pos < text.size() && is_blank(text[pos])) ++pos;
+    }
+    const std::size_t name_end = std::min(text.find('\n', pos), text.size());
+    const bool name_read = pos < text.size();
+    const std::string name = text.substr(pos, name_end - pos);
+    pos = name_end;
+    // A score that is not finite counts as not read: the row keeps its default.
+    if (!std::isfinite(value)) return true;
+    entry.score = value;
+    if (name_read) set_name(entry, name.c_str());
+    return true;
+}
+
+bool precedes(const score_entry& a, const score_entry& b) {
+    return a.score < b.score || (a.score == b.score && std::strcmp(a.name, b.name) > 0);
+}
+
+}  // namespace
+
+void load_high_scores() {
+    text_reader reader;
+    const bool opened = open_text_file(SCORE_FILE, reader);
+    score_table[0] = score_entry{};
+    for (int row = 1; row < SCORE_ROWS; ++row) {
+        set_name(score_table[row], default_scores[row - 1].name);
+        score_table[row].score = default_scores[row - 1].score;
+    }
+    if (opened) {
+        std::size_t pos = 0;
+        for (int row = 1; row < SCORE_ROWS; ++row)
+            if (!read_row(reader.text, pos, score_table[row])) break;
+    }
+    sort_high_scores();
+}
+
+void sort_high_scores() {
+    for (int k = SCORE_ROWS - 1; k >= 0; --k) {
+        int m = k;
+        for (int j = k; j >= 0; --j)
+            if (precedes(score_table[j], score_table[m])) m = j;
+        std::swap(score_table[m], score_table[k]);
+    }
+}
+
+void save_high_scores() {
+    std::string text;
+    for (int row = 0; row < SHOWN_ROWS; ++row) {
+        const score_entry& entry = score_table[row];
+        // Each row as "%.0f\n%s\n"; an empty name is written as "?".
+        char number[64];
+        std::snprintf(number, sizeof number, "%.0f\n", static_cast<double>(entry.score));
+        text += number;
+        text += entry.name[0] ? entry.name : "?";
+        text += '\n';
+    }
+    replace_file(SCORE_FILE, text);
+}

@@ -1,0 +1,212 @@
+// The real binary under the headless driver: start-up, endings, switches.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+
+#include "support.h"
+
+namespace {
+
+struct scenario : testing::Test {
+    scratch_dir dir;
+    run_result run(const std::vector<std::string>& args,
+                   std::map<std::string, std::string> env = {}) {
+        return run_nidrel(dir.path, args, env);
+    }
+    // A script in the scratch folder.
+    std::string script(const std::string& text) {
+        write_file(dir.file("script.txt"), text);
+        return dir.file("script.txt");
+    }
+};
+
+// Reads a palette PNG: indices and the 16 entries.
+bool read_png(const std::string& path, std::vector<uint8_t>& pixels,
+              std::vector<png_color>& entries, int& color_type, int& depth) {
+    png_image image{};
+    (void)image;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    color_type = png_get_color_type(png, info);
+    depth = png_get_bit_depth(png, info);
+    png_colorp palette = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &palette, &count);
+    entries.assign(palette, palette + count);
+    pixels.assign(static_cast<size_t>(w) * h, 0);
+    std::vector<png_bytep> rows(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = &pixels[static_cast<size_t>(y) * w];
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return w == 640 && h == 480;
+}
+
+}  // namespace
+
+TEST_F(scenario, UsageTextEndsWithStatusZeroAndWritesNoTable) {
+    write_minimal_round(dir.path, 0);
+    const run_result r = run({"-d2", "-q"}, {{"NIDREL_TRACE", dir.file("trace")}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 35), "\n\"Nidrel\" Command line arguments:\n\n");
+    EXPECT_NE(r.out.find("See the file \"nidrel.doc\" for help.\n\n"), std::string::npos);
+    EXPECT_FALSE(file_exists(dir.file("hiscores.dat")));
+    EXPECT_EQ(read_file(dir.file("trace")), "0 end 0\n");
+}
+
+TEST_F(scenario, FatalErrorsEndWithStatusOneAndSaveNothing) {
+    const struct {
+        const char* remove;
+        const char* maze;
+        const char* message;
+    } cases[] = {
+        {"image.0", nullptr, "Unrecoverable Error --- CALLER - unable to open image file\n"},
+        {"maze.0", nullptr, "Unrecoverable Error --- LEVELS - can't open input file maze.0\n"},
+        {nullptr, "51\n", "Unrecoverable Error --- LEVELS - out of range data in maze.0\n"},
+        {nullptr, "2\n1 0 3 0 0\n", "Unrecoverable Error --- LEVELS - out of range data in maze.0\n"},
+    };
+    for (const auto& c : cases) {
+        write_minimal_round(dir.path, 0);
+        write_file(dir.file("hiscores.dat"), "5\nOld\n");
+        if (c.remove) std::remove(dir.file(c.remove).c_str());
+        if (c.maze) write_file(dir.file("maze.0"), c.maze);
+        const run_result r = run({}, {{"NIDREL_TRACE", dir.file("trace")}});
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.out, c.message);
+        EXPECT_EQ(read_file(dir.file("hiscores.dat")), "5\nOld\n");
+        EXPECT_EQ(read_file(dir.file("trace")), "0 end 1\n");
+    }
+}
+
+TEST_F(scenario, EscapeWritesTheDefaultTableExactly) {
+    write_minimal_round(dir.path, 0);
+    const run_result r = run({}, {{"NIDREL_SCRIPT", script("wait 2\nkey esc\n")},
+                                  {"NIDREL_TRACE", dir.file("trace")}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(dir.file("hiscores.dat")), default_score_file());
+    EXPECT_EQ(read_file(dir.file("trace")), "0 round 0\n2000 end 0\n");
+}
+
+TEST_F(scenario, OtherKeysAreIgnoredUntilEscape) {
+    write_minimal_round(dir.path, 0);
+    const run_result r =
+        run({}, {{"NIDREL_SCRIPT", script("key a\nkey up\nwait 1\ntype hello\nwait 0.5\nkey esc\n")},
+                 {"NIDREL_TRACE", dir.file("trace")}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir.file("trace")), "0 round 0\n1500 end 0\n");
+}
+
+TEST_F(scenario, StartRoundSettlesToTheHighestExistingRound) {
+    for (int round = 0; round <= 5; ++round) write_minimal_round(dir.path, round);
+    const struct {
+        const char* option;
+        const char* trace;
+    } cases[] = {{"-r7", "0 round 5\n"}, {"-r3", "0 round 3\n"}, {"-r20000", "0 round 0\n"},
+                 {"-r", "0 round 0\n"}};
+    for (const auto& c : cases) {
+        const run_result r = run({c.option}, {{"NIDREL_SCRIPT", script("quit\n")},
+                                              {"NIDREL_TRACE", dir.file("trace")}});
+        EXPECT_EQ(r.status, 0) << c.option;
+        EXPECT_EQ(read_file(dir.file("trace")), std::string(c.trace) + "0 end 0\n") << c.option;
+    }
+}
+
+TEST_F(scenario, OrderlyEndByTimeLimitOrSignalWritesTheTable) {
+    write_minimal_round(dir.path, 0);
+    const run_result r = run({}, {{"NIDREL_TIME_LIMIT", "30.5"}, {"NIDREL_TRACE", dir.file("trace")}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir.file("trace")), "0 round 0\n30500 end 0\n");
+    EXPECT_EQ(read_file(dir.file("hiscores.dat")), default_score_file());
+}
+
+TEST_F(scenario, FaultsOfTheSwitchesEndWithStatusTwoBeforeTheOptions) {
+    write_minimal_round(dir.path, 0);
+    const std::string bad_script = script("wait 1\nkey a\nkye b\n");
+    const struct {
+        std::map<std::string, std::string> env;
+        std::string err;
+    } cases[] = {
+        {{{"NIDREL_VIDEO", "vga"}}, "nidrel: NIDREL_VIDEO:0: "},
+        {{{"NIDREL_SEED", "65536"}}, "nidrel: NIDREL_SEED:0: "},
+        {{{"NIDREL_SEED", "12a"}}, "nidrel: NIDREL_SEED:0: "},
+        {{{"NIDREL_TIME_LIMIT", "ten"}}, "nidrel: NIDREL_TIME_LIMIT:0: "},
+        {{{"NIDREL_SCALE", "9"}}, "nidrel: NIDREL_SCALE:0: "},
+        {{{"NIDREL_FULLSCREEN", "yes"}}, "nidrel: NIDREL_FULLSCREEN:0: "},
+        {{{"NIDREL_SCRIPT", bad_script}}, "nidrel: " + bad_script + ":3: "},
+        {{{"NIDREL_SCRIPT", dir.file("missing")}}, "nidrel: " + dir.file("missing") + ":0: "},
+    };
+    for (auto c : cases) {
+        c.env["NIDREL_TRACE"] = dir.file("trace");
+        // -x would print the usage text if the options were read.
+        const run_result r = run({"-x"}, c.env);
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(r.err.back(), '\n');
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(read_file(dir.file("trace")), "0 end 2\n") << c.err;
+    }
+    const run_result r = run({}, {{"NIDREL_TRACE", dir.file("no/such/dir/trace")}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, 8 + dir.file("no/such/dir/trace").size() + 3),
+              "nidrel: " + dir.file("no/such/dir/trace") + ":0:");
+}
+
+TEST_F(scenario, ShotOfTheInitializingScreen) {
+    write_minimal_round(dir.path, 0);
+    const run_result r = run({}, {{"NIDREL_SCRIPT", script("wait 1\nshot during.png\nquit\n")},
+                                  {"NIDREL_SHOT", dir.file("last.png")}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"during.png", "last.png"}) {
+        std::vector<uint8_t> pixels;
+        std::vector<png_color> entries;
+        int type = 0, depth = 0;
+        ASSERT_TRUE(read_png(dir.file(name), pixels, entries, type, depth)) << name;
+        EXPECT_EQ(type, PNG_COLOR_TYPE_PALETTE);
+        EXPECT_EQ(depth, 8);
+        ASSERT_EQ(entries.size(), 16u);
+        EXPECT_EQ(entries[15].red, 255);
+        EXPECT_EQ(entries[1].blue, 170);  // 42 * 255 / 63
+        // White text, centred on (320, 240), nothing else on the page.
+        int left = 640, right = -1, top = 480, bottom = -1;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const uint8_t c = pixels[static_cast<size_t>(y) * 640 + x];
+                ASSERT_TRUE(c == 0 || c == 15) << x << "," << y;
+                if (c == 15) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        ASSERT_GE(right, 0) << "no text";
+        EXPECT_NEAR((left + right) / 2.0, 320, 6);
+        EXPECT_NEAR((top + bottom) / 2.0, 240, 8);
+        EXPECT_GT(right - left, 120);
+    }
+}
+
+TEST_F(scenario, SameSeedAndScriptRepeatExactly) {
+    write_minimal_round(dir.path, 0);
+    const std::string s = script("wait 3.25\nkey x\nwait 1\nquit\n");
+    const run_result a = run({}, {{"NIDREL_SEED", "77"}, {"NIDREL_SCRIPT", s},
+                                  {"NIDREL_TRACE", dir.file("a")}});
+    const run_result b = run({}, {{"NIDREL_SEED", "77"}, {"NIDREL_SCRIPT", s},
+                                  {"NIDREL_TRACE", dir.file("b")}});
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(read_file(dir.file("a")), read_file(dir.file("b")));
+    EXPECT_EQ(read_file(dir.file("a")), "0 round 0\n4250 end 0\n");
+}

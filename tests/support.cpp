@@ -1,0 +1,135 @@
+#include "support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "frame/program_end.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+
+void start_headless_graphics() {
+    static bool started = false;
+    if (!started) {
+        setenv("NIDREL_VIDEO", "headless", 1);
+        unsetenv("NIDREL_TRACE");
+        unsetenv("NIDREL_SCRIPT");
+        unsetenv("NIDREL_SHOT");
+        ASSERT_TRUE(platform_start());
+        started = true;
+    }
+    registerbgidriver();
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), grOk);
+    reset_keyboard();
+}
+
+scratch_dir::scratch_dir() {
+    char pattern[] = "/tmp/nidrel-test-XXXXXX";
+    path = mkdtemp(pattern);
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(path);
+}
+
+scratch_dir::~scratch_dir() {
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void write_file(const std::string& path, const std::string& contents) {
+    std::ofstream f(path, std::ios::binary);
+    f << contents;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+
+run_result run_nidrel(const std::string& dir, const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env) {
+    const std::string out_path = dir + "/.stdout", err_path = dir + "/.stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        setenv("NIDREL_VIDEO", "headless", 1);
+        for (const char* name : {"NIDREL_SEED", "NIDREL_SCRIPT", "NIDREL_TRACE", "NIDREL_SHOT",
+                                 "NIDREL_TIME_LIMIT", "NIDREL_SCALE", "NIDREL_FULLSCREEN"})
+            unsetenv(name);
+        for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(NIDREL_BINARY));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(NIDREL_BINARY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run_result result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = read_file(out_path);
+    result.err = read_file(err_path);
+    std::remove(out_path.c_str());
+    std::remove(err_path.c_str());
+    return result;
+}
+
+int exit_status_of(const std::function<void()>& fn, std::string* out) {
+    int status = -1;
+    testing::internal::CaptureStdout();
+    try {
+        fn();
+    } catch (const program_exit& ending) {
+        status = ending.status;
+    }
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    if (out) *out = printed;
+    return status;
+}
+
+std::string default_score_file() {
+    return "31768\nCorp Mudboots\n8086\nThe Professor\n7007\nAgent Seven\n1984\nThe Governor\n"
+           "1847\nThe Sculptor\n1155\nThe Jack of Clubs\n944\nThe Badger\n911\nNurse Grimsby\n"
+           "501\nThe Old Poet\n13\nThe Lost Wagon\n";
+}
+
+void write_minimal_round(const std::string& dir, int round) {
+    std::string image;
+    for (int strip = 0; strip < 4; ++strip) {
+        std::string block(38406, '\0');
+        block[0] = static_cast<char>(639 & 0xFF);
+        block[1] = static_cast<char>(639 >> 8);
+        block[2] = 119;
+        image += block;
+    }
+    const std::string n = std::to_string(round);
+    write_file(dir + "/image." + n, image);
+    std::string room = "Test\n";
+    for (int i = 0; i < 16; ++i) room += "0 0 0\n";
+    write_file(dir + "/0." + n, room);
+    write_file(dir + "/maze." + n, "1\n0 0 0 0 0\n");
+}

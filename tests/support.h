@@ -1,0 +1,47 @@
+// Helpers shared by the tests: headless graphics, scratch folders, running the
+// real binary, catching a program end.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// Headless graphics started once for the whole test process; every call
+// clears both pages and resets the palette and keyboard.
+void start_headless_graphics();
+
+// A fresh empty folder that becomes the current directory for the lifetime of
+// the object, and is removed afterwards.
+struct scratch_dir {
+    scratch_dir();
+    ~scratch_dir();
+    std::string path;
+    std::string previous;
+    std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+void write_file(const std::string& path, const std::string& contents);
+std::string read_file(const std::string& path);
+bool file_exists(const std::string& path);
+
+struct run_result {
+    int status;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// Runs the nidrel binary in `dir` with the given arguments and extra
+// environment (NIDREL_VIDEO defaults to headless).
+run_result run_nidrel(const std::string& dir, const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env = {});
+
+// Runs fn and returns the status of the program end it raised, or -1 when it
+// returned normally. Standard output printed meanwhile goes into *out.
+int exit_status_of(const std::function<void()>& fn, std::string* out = nullptr);
+
+// The default table as the game writes it.
+std::string default_score_file();
+
+// A minimal playable round N in `dir`: blank artwork, a title room file and a
+// maze of one room.
+void write_minimal_round(const std::string& dir, int round);
