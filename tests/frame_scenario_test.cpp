@@ -97,7 +97,7 @@ TEST_F(scenario, EscapeWritesTheDefaultTableExactly) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(read_file(dir.file("hiscores.dat")), default_score_file());
-    EXPECT_EQ(read_file(dir.file("trace")), "0 round 0\n2000 end 0\n");
+    EXPECT_EQ(read_file(dir.file("trace")), "0 round 0\n0 room 0\n2000 end 0\n");
 }
 
 TEST_F(scenario, OtherKeysAreIgnoredUntilEscape) {
@@ -106,7 +106,7 @@ TEST_F(scenario, OtherKeysAreIgnoredUntilEscape) {
         run({}, {{"NIDREL_SCRIPT", script("key a\nkey up\nwait 1\ntype hello\nwait 0.5\nkey esc\n")},
                  {"NIDREL_TRACE", dir.file("trace")}});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read_file(dir.file("trace")), "0 round 0\n1500 end 0\n");
+    EXPECT_EQ(read_file(dir.file("trace")), "0 round 0\n0 room 0\n1500 end 0\n");
 }
 
 TEST_F(scenario, StartRoundSettlesToTheHighestExistingRound) {
@@ -114,8 +114,8 @@ TEST_F(scenario, StartRoundSettlesToTheHighestExistingRound) {
     const struct {
         const char* option;
         const char* trace;
-    } cases[] = {{"-r7", "0 round 5\n"}, {"-r3", "0 round 3\n"}, {"-r20000", "0 round 0\n"},
-                 {"-r", "0 round 0\n"}};
+    } cases[] = {{"-r7", "0 round 5\n0 room 0\n"}, {"-r3", "0 round 3\n0 room 0\n"},
+                 {"-r20000", "0 round 0\n0 room 0\n"}, {"-r", "0 round 0\n0 room 0\n"}};
     for (const auto& c : cases) {
         const run_result r = run({c.option}, {{"NIDREL_SCRIPT", script("quit\n")},
                                               {"NIDREL_TRACE", dir.file("trace")}});
@@ -128,7 +128,7 @@ TEST_F(scenario, OrderlyEndByTimeLimitOrSignalWritesTheTable) {
     write_minimal_round(dir.path, 0);
     const run_result r = run({}, {{"NIDREL_TIME_LIMIT", "30.5"}, {"NIDREL_TRACE", dir.file("trace")}});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read_file(dir.file("trace")), "0 round 0\n30500 end 0\n");
+    EXPECT_EQ(read_file(dir.file("trace")), "0 round 0\n0 room 0\n30500 end 0\n");
     EXPECT_EQ(read_file(dir.file("hiscores.dat")), default_score_file());
 }
 
@@ -164,39 +164,55 @@ TEST_F(scenario, FaultsOfTheSwitchesEndWithStatusTwoBeforeTheOptions) {
               "nidrel: " + dir.file("no/such/dir/trace") + ":0:");
 }
 
+// A title room that fails its check ends the start while "Initializing..." is
+// still the screen, which the shot at closing shows.
 TEST_F(scenario, ShotOfTheInitializingScreen) {
+    write_minimal_round(dir.path, 0);
+    write_file(dir.file("0.0"), "Bad\n0 0 99\n");
+    const run_result r = run({}, {{"NIDREL_SHOT", dir.file("last.png")}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Unrecoverable Error --- LEVELS - pallet corrupt\n");
+    std::vector<uint8_t> pixels;
+    std::vector<png_color> entries;
+    int type = 0, depth = 0;
+    ASSERT_TRUE(read_png(dir.file("last.png"), pixels, entries, type, depth));
+    EXPECT_EQ(type, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(depth, 8);
+    ASSERT_EQ(entries.size(), 16u);
+    EXPECT_EQ(entries[15].red, 255);
+    EXPECT_EQ(entries[1].blue, 170);  // 42 * 255 / 63
+    // White text, centred on (320, 240), nothing else on the page.
+    int left = 640, right = -1, top = 480, bottom = -1;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t c = pixels[static_cast<size_t>(y) * 640 + x];
+            ASSERT_TRUE(c == 0 || c == 15) << x << "," << y;
+            if (c == 15) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    ASSERT_GE(right, 0) << "no text";
+    EXPECT_NEAR((left + right) / 2.0, 320, 3);
+    EXPECT_NEAR((top + bottom) / 2.0, 240, 8);
+    EXPECT_GT(right - left, 150);
+}
+
+TEST_F(scenario, ScriptShotDuringAWaitShowsThePageThen) {
     write_minimal_round(dir.path, 0);
     const run_result r = run({}, {{"NIDREL_SCRIPT", script("wait 1\nshot during.png\nquit\n")},
                                   {"NIDREL_SHOT", dir.file("last.png")}});
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* name : {"during.png", "last.png"}) {
-        std::vector<uint8_t> pixels;
-        std::vector<png_color> entries;
-        int type = 0, depth = 0;
-        ASSERT_TRUE(read_png(dir.file(name), pixels, entries, type, depth)) << name;
-        EXPECT_EQ(type, PNG_COLOR_TYPE_PALETTE);
-        EXPECT_EQ(depth, 8);
-        ASSERT_EQ(entries.size(), 16u);
-        EXPECT_EQ(entries[15].red, 255);
-        EXPECT_EQ(entries[1].blue, 170);  // 42 * 255 / 63
-        // White text, centred on (320, 240), nothing else on the page.
-        int left = 640, right = -1, top = 480, bottom = -1;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) {
-                const uint8_t c = pixels[static_cast<size_t>(y) * 640 + x];
-                ASSERT_TRUE(c == 0 || c == 15) << x << "," << y;
-                if (c == 15) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
-        ASSERT_GE(right, 0) << "no text";
-        EXPECT_NEAR((left + right) / 2.0, 320, 6);
-        EXPECT_NEAR((top + bottom) / 2.0, 240, 8);
-        EXPECT_GT(right - left, 120);
-    }
+    std::vector<uint8_t> during, last;
+    std::vector<png_color> entries;
+    int type = 0, depth = 0;
+    ASSERT_TRUE(read_png(dir.file("during.png"), during, entries, type, depth));
+    EXPECT_EQ(entries[15].red, 255);  // the title room's palette
+    EXPECT_EQ(during[470 * 640 + 5], 15);  // the status bar
+    ASSERT_TRUE(read_png(dir.file("last.png"), last, entries, type, depth));
+    EXPECT_EQ(during, last);
 }
 
 TEST_F(scenario, SameSeedAndScriptRepeatExactly) {
@@ -208,5 +224,5 @@ TEST_F(scenario, SameSeedAndScriptRepeatExactly) {
                                   {"NIDREL_TRACE", dir.file("b")}});
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(read_file(dir.file("a")), read_file(dir.file("b")));
-    EXPECT_EQ(read_file(dir.file("a")), "0 round 0\n4250 end 0\n");
+    EXPECT_EQ(read_file(dir.file("a")), "0 round 0\n0 room 0\n4250 end 0\n");
 }

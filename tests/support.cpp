@@ -129,7 +129,7 @@ void write_minimal_round(const std::string& dir, int round) {
     const std::string n = std::to_string(round);
     write_file(dir + "/image." + n, image);
     std::string room = "Test\n";
-    for (int i = 0; i < 16; ++i) room += "0 0 0\n";
+    for (int i = 0; i < 16; ++i) room += i == 15 ? "63 63 63\n" : "0 0 0\n";
     write_file(dir + "/0." + n, room);
     write_file(dir + "/maze." + n, "1\n0 0 0 0 0\n");
 }

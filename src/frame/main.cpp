@@ -5,6 +5,7 @@
 #include "frame/program_end.h"
 #include "frame/startup.h"
 #include "gamedata/artwork.h"
+#include "gamedata/room.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "play/status_bar.h"
@@ -29,7 +30,8 @@ void end_on_request() { shutdown(); }
     load_high_scores();
     grab_sprites();
     set_end_request_handler(end_on_request);
-    // The start screen stays until Escape.
+    // The title room stays until Escape.
+    show_room(0);
     for (;;)
         if (getch() == 27) shutdown();
 }

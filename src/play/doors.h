@@ -8,8 +8,22 @@ constexpr int16_t DOOR_LEFT = 2;
 constexpr int16_t DOOR_RIGHT = 3;
 constexpr int DOOR_ROOMS = 50;
 
+struct screen_rect {
+    int16_t x1, y1, x2, y2;
+};
+struct screen_point {
+    int16_t x, y;
+};
+
+extern const screen_rect door_frame_sources[4];   // on the art page
+extern const screen_point door_frame_positions[4];
+extern const screen_rect doorway_rects[4];
+extern const screen_rect item_rects[4];
+
 extern int16_t door_open[DOOR_ROOMS][4];
 
 void clear_doors();
 void open_door(int16_t room, int16_t door);
 int16_t count_open_doors(int16_t room);
+void draw_door_frames();
+void paint_open_doorways(int16_t room);

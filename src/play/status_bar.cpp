@@ -1,3 +1,74 @@
 #include "play/status_bar.h"
 
+#include <cstdio>
+
+#include "gamedata/artwork.h"
+#include "platform/graphics.h"
+#include "platform/text.h"
+
 float score = 0.0f;
+int16_t energy = 200;
+
+namespace {
+
+constexpr int SCORE_X = 7;
+constexpr int ROOM_TEXT_RIGHT = 635;
+constexpr int ROOM_TEXT_SIZE = 49;  // "%s Room" is formed in 49 characters
+
+void bar_text_style(int horizontal) {
+    settextjustify(horizontal, TOP_TEXT);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+}
+
+}  // namespace
+
+void draw_status_bar(const char* title) {
+    setfillstyle(SOLID_FILL, 15);
+    bar(0, BAR_TOP, 639, 479);
+    setcolor(0);
+    char score_text[64] = "";
+    if (score > 0) std::snprintf(score_text, sizeof score_text, "Score:%.0f", static_cast<double>(score));
+    char room_text[ROOM_TEXT_SIZE + 1];
+    std::snprintf(room_text, sizeof room_text, "%s Room", title);
+    bar_text_style(LEFT_TEXT);
+    outtextxy(SCORE_X, BAR_TOP, score_text);
+    settextjustify(RIGHT_TEXT, TOP_TEXT);
+    outtextxy(ROOM_TEXT_RIGHT, BAR_TOP, room_text);
+}
+
+void draw_energy_gauge() {
+    setcolor(0);
+    bar_text_style(RIGHT_TEXT);
+    outtextxy(220, 463, "Energy:");
+    rectangle(219, 464, 420, 477);
+    setactivepage(ART_PAGE);
+    const image_block gauge = grab_image(0, 300, 199, 311);
+    setactivepage(0);
+    putimage(220, 465, gauge, COPY_PUT);
+}
+
+void update_energy_gauge() {
+    setfillstyle(SOLID_FILL, 0);
+    if (energy >= 0) bar(energy + 220, 465, 420, 476);
+}
+
+void add_to_score(float points) {
+    bar_text_style(LEFT_TEXT);
+    char text[64];
+    if (!(score > 0)) {
+        score += points;
+        std::snprintf(text, sizeof text, "Score:%.0f", static_cast<double>(score));
+        setcolor(0);
+        outtextxy(SCORE_X, BAR_TOP, text);
+        return;
+    }
+    char old_number[48];
+    std::snprintf(old_number, sizeof old_number, "%.0f", static_cast<double>(score));
+    score += points;
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(score));
+    const int x = textwidth("Score:") + SCORE_X;
+    setcolor(15);
+    outtextxy(x, BAR_TOP, old_number);
+    setcolor(0);
+    outtextxy(x, BAR_TOP, text);
+}

@@ -1,0 +1,153 @@
+#include "gamedata/room.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "frame/options.h"
+#include "frame/startup.h"
+#include "gamedata/artwork.h"
+#include "gamedata/room_fade.h"
+#include "gamedata/text_reader.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "play/doors.h"
+#include "play/status_bar.h"
+
+char room_title[ROOM_TITLE_LENGTH + 1] = "";
+int16_t room_palette[16][3] = {};
+clip_record clip_records[CLIP_RECORDS] = {};
+
+namespace {
+
+point_node* new_node(int16_t x, int16_t y) {
+    point_node* node = new (std::nothrow) point_node{x, y, nullptr, nullptr};
+    if (!node) fatal_error("LEVELS - not enough heap space");
+    return node;
+}
+
+bool on_screen(int x, int y) { return x >= 0 && x <= play_max_x && y >= 0 && y <= 479; }
+
+}  // namespace
+
+void room_file_name(int16_t room, char* name, int size) {
+    std::snprintf(name, static_cast<std::size_t>(size), "%d.%d", room, round_number);
+}
+
+void load_room(int16_t room) {
+    char name[24];
+    room_file_name(room, name, sizeof name);
+    text_reader reader;
+    if (!open_text_file(name, reader)) {
+        char message[96];
+        std::snprintf(message, sizeof message, "LEVELS - can't open input file %s", name);
+        fatal_error(message);
+    }
+    for (clip_record& record : clip_records) record.used = 0;
+
+    // The title: everything up to the first line feed, cut to 49 characters.
+    std::string title;
+    bool exhausted = !read_line(reader, title);
+    if (!exhausted) {
+        title.resize(std::min<std::size_t>(title.size(), ROOM_TITLE_LENGTH));
+        std::memcpy(room_title, title.c_str(), title.size() + 1);
+    }
+
+    // The same holders serve every entry, so the entry at which the file ends
+    // repeats the numbers last read.
+    int16_t colour[3] = {0, 0, 0};
+    for (int i = 0; i < 16 && !exhausted; ++i) {
+        exhausted = read_numbers(reader, 3, colour) == -1;
+        std::memcpy(room_palette[i], colour, sizeof colour);
+    }
+
+    int16_t corners[4] = {0, 0, 0, 0};
+    int16_t pair[2] = {0, 0};
+    for (int i = 0; i < CLIP_RECORDS && !exhausted; ++i) {
+        if (read_numbers(reader, 4, corners) == -1) break;
+        clip_record& record = clip_records[i];
+        record.used = 1;
+        record.x1 = corners[0];
+        record.y1 = corners[1];
+        record.x2 = corners[2];
+        record.y2 = corners[3];
+        record.positions = new_node(0, 0);
+        point_list_init(record.positions);
+        exhausted = read_numbers(reader, 2, pair) == -1;
+        while (!exhausted && pair[0] != -1) {
+            point_list_insert_after(record.positions->next, new_node(pair[0], pair[1]));
+            exhausted = read_numbers(reader, 2, pair) == -1;
+        }
+    }
+}
+
+void check_room() {
+    for (const auto& entry : room_palette)
+        for (int16_t component : entry)
+            if (component < 0 || component > 63) fatal_error("LEVELS - pallet corrupt");
+    for (const clip_record& record : clip_records) {
+        if (!record.used) break;
+        if (!on_screen(record.x1, record.y1) || !on_screen(record.x2, record.y2)) {
+            closegraph();
+            std::printf("%d %d %d %d\n", record.x1, record.y1, record.x2, record.y2);
+            fatal_error("LEVELS - clip data file corrupt");
+        }
+        for (const point_node* p = record.positions->next; p != record.positions; p = p->next) {
+            if (!on_screen(p->x, p->y)) {
+                closegraph();
+                std::printf("maxx:%d maxy:%d ... %d %d\n", play_max_x, play_max_y, p->x, p->y);
+                fatal_error("LEVELS - put data file corrupt");
+            }
+        }
+    }
+}
+
+void draw_room() {
+    for (const clip_record& record : clip_records) {
+        if (!record.used) break;
+        const unsigned size = imagesize(record.x1, record.y1, record.x2, record.y2);
+        unsigned char* buffer = size ? new (std::nothrow) unsigned char[size] : nullptr;
+        if (!buffer) {
+            char message[96];
+            std::snprintf(message, sizeof message,
+                          "LEVELS - not enough heap space for (%d,%d,%d,%d).\n", record.x1,
+                          record.y1, record.x2, record.y2);
+            fatal_error(message);
+        }
+        setactivepage(ART_PAGE);
+        getimage(record.x1, record.y1, record.x2, record.y2, buffer);
+        setactivepage(0);
+        for (const point_node* p = record.positions->next; p != record.positions; p = p->next)
+            putimage(p->x, p->y, buffer, size, COPY_PUT);
+        delete[] buffer;
+    }
+}
+
+void free_room() {
+    for (clip_record& record : clip_records) {
+        if (!record.used) break;
+        record.used = 0;
+        while (!point_list_is_empty(record.positions))
+            delete point_list_unlink(record.positions->next);
+        delete record.positions;
+        record.positions = nullptr;
+    }
+}
+
+void show_room(int16_t room) {
+    load_room(room);
+    check_room();
+    room_fade(0);
+    draw_room();
+    draw_status_bar(room_title);
+    if (room > 0) {
+        draw_door_frames();
+        paint_open_doorways(room);
+        draw_energy_gauge();
+        update_energy_gauge();
+    }
+    free_room();
+    room_fade(1);
+    trace_event("room %d", room);
+}

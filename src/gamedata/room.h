@@ -1,0 +1,27 @@
+// Room files: the title, sixteen colours and picture pieces of a room, and
+// the building of the room screen from them.
+#pragma once
+#include <cstdint>
+
+#include "gamedata/point_list.h"
+
+constexpr int ROOM_TITLE_LENGTH = 49;
+constexpr int CLIP_RECORDS = 20;
+
+struct clip_record {
+    int16_t used;
+    int16_t x1, y1, x2, y2;
+    point_node* positions;  // sentinel of the put positions
+};
+
+extern char room_title[ROOM_TITLE_LENGTH + 1];
+extern int16_t room_palette[16][3];
+extern clip_record clip_records[CLIP_RECORDS];
+
+// "R.N": the room number, a full stop and the round number.
+void room_file_name(int16_t room, char* name, int size);
+void load_room(int16_t room);
+void check_room();
+void draw_room();
+void free_room();
+void show_room(int16_t room);

@@ -1,0 +1,73 @@
+// nidrel-tool: commands for round authors, run in a round directory.
+//   nidrel-tool render ROUND ROOM [ROOM ...] OUT.png
+// shows each room in turn as the game does (energy 200, score 0, every door
+// closed) on the headless driver and writes a snapshot of the last.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/options.h"
+#include "frame/program_end.h"
+#include "frame/startup.h"
+#include "gamedata/artwork.h"
+#include "gamedata/room.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "play/doors.h"
+#include "play/status_bar.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n");
+    return 2;
+}
+
+bool number_in(const char* text, long low, long high, long& value) {
+    if (!*text || std::strlen(text) > 6) return false;
+    for (const char* p = text; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    value = std::strtol(text, nullptr, 10);
+    return value >= low && value <= high;
+}
+
+int render(int16_t round, const std::vector<int16_t>& rooms, const char* out) {
+    try {
+        round_number = round;
+        init_graphics();
+        setactivepage(ART_PAGE);
+        load_image();
+        setactivepage(0);
+        clear_doors();
+        energy = 200;
+        score = 0.0f;
+        for (int16_t room : rooms) show_room(room);
+        const bool written = write_snapshot(out);
+        closegraph();
+        return written ? 0 : 1;
+    } catch (const program_exit& ending) {
+        std::fflush(stdout);
+        return ending.status;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5 || std::strcmp(argv[1], "render") != 0) return usage();
+    long value = 0;
+    if (!number_in(argv[2], 0, 32767, value)) return usage();
+    const int16_t round = static_cast<int16_t>(value);
+    std::vector<int16_t> rooms;
+    for (int i = 3; i < argc - 1; ++i) {
+        if (!number_in(argv[i], 0, 49, value)) return usage();
+        rooms.push_back(static_cast<int16_t>(value));
+    }
+    setenv("NIDREL_VIDEO", "headless", 1);
+    unsetenv("NIDREL_SHOT");
+    unsetenv("NIDREL_SCRIPT");
+    if (!platform_start()) return 2;
+    return render(round, rooms, argv[argc - 1]);
+}
