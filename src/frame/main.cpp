@@ -5,11 +5,11 @@
 #include "frame/program_end.h"
 #include "frame/startup.h"
 #include "gamedata/artwork.h"
-#include "gamedata/room.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "play/status_bar.h"
 #include "screens/high_scores.h"
+#include "screens/title.h"
 
 namespace {
 
@@ -30,10 +30,12 @@ void end_on_request() { shutdown(); }
     load_high_scores();
     grab_sprites();
     set_end_request_handler(end_on_request);
-    // The title room stays until Escape.
-    show_room(0);
-    for (;;)
-        if (getch() == 27) shutdown();
+    // Until rounds can be played, the key that would start one is taken back
+    // out of the keyboard and the title runs again.
+    for (;;) {
+        run_title_loop();
+        getch();
+    }
 }
 
 }  // namespace

@@ -171,7 +171,11 @@ void trace_end(int status) {
 
 void request_end() { end_pending = true; }
 
-void set_end_request_handler(void (*handler)()) { end_handler = handler; }
+end_request_handler set_end_request_handler(end_request_handler handler) {
+    const end_request_handler previous = end_handler;
+    end_handler = handler;
+    return previous;
+}
 
 void apply_due_events() {
     if (signal_seen) {

@@ -24,7 +24,9 @@ void trace_end(int status);
 // Orderly end: requested by a signal, the window's close button, a script's
 // quit or the time limit; acted on by the first kbhit that begins after it.
 void request_end();
-void set_end_request_handler(void (*handler)());
+// Returns the handler it replaces.
+using end_request_handler = void (*)();
+end_request_handler set_end_request_handler(end_request_handler handler);
 
 // Applies what has become due at the current time: script commands, the time
 // limit, signals. Called whenever the clock moves and by kbhit.

@@ -8,8 +8,14 @@
 #include <cstring>
 #include <string>
 
+#include "gamedata/room_fade.h"
 #include "gamedata/text_reader.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
 #include "platform/files.h"
+#include "screens/messages.h"
+#include "screens/name_entry.h"
 
 score_entry score_table[SCORE_ROWS];
 
@@ -104,4 +110,45 @@ void save_high_scores() {
         text += '\n';
     }
     replace_file(SCORE_FILE, text);
+}
+
+int check_final_score(float final_score) {
+    score_table[CANDIDATE_ROW].name[0] = '\0';
+    score_table[CANDIDATE_ROW].score = final_score;
+    sort_high_scores();
+    int row = 0;
+    while (row < SHOWN_ROWS && score_table[row].score > final_score) ++row;
+    if (row == SHOWN_ROWS) return show_high_scores(0);
+    show_high_scores(1);
+    enter_name(static_cast<int16_t>(row));
+    return show_continue_prompt(1) & 0xFF;
+}
+
+int show_high_scores(int mode) {
+    discard_waiting_keys();
+    room_fade(0);
+    setcolor(15);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);
+    outtextxy(320, 30, "High Scores");
+    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+    if (mode == 1) outtextxy(320, 70, "Congratulations... add your name to the list.");
+    if (mode == 0) outtextxy(320, 70, "Sorry no high score this time.");
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    for (int i = 0; i < SHOWN_ROWS; ++i) {
+        // "%d. %-18s": the number, then the name padded to 18 characters.
+        std::string row_text = std::to_string(i + 1) + ". " + score_table[i].name;
+        row_text.resize(std::max<std::size_t>(row_text.size(), std::to_string(i + 1).size() + 2 + 18), ' ');
+        char score_text[64];
+        std::snprintf(score_text, sizeof score_text, "%.0f",
+                      static_cast<double>(score_table[i].score));
+        const int y = 92 + 32 * i;
+        outtextxy(i < 9 ? 22 : 0, y, row_text.c_str());
+        outtextxy(634 - 22 * static_cast<int>(std::strlen(score_text)), y, score_text);
+    }
+    room_fade(1);
+    trace_event("screen scores%d", mode);
+    if (mode == 1) return 0;
+    return show_continue_prompt(1) & 0xFF;
 }

@@ -22,3 +22,10 @@ extern const default_score default_scores[SHOWN_ROWS];
 void load_high_scores();
 void save_high_scores();
 void sort_high_scores();
+
+// Offers a final score to the table: shows it and, when the score entered,
+// runs the name entry. Yields the key that ended the screen.
+int check_final_score(float final_score);
+// Mode 0: the score did not enter; 1: it did (name entry follows, returns at
+// once); 2: viewing from the title.
+int show_high_scores(int mode);

@@ -1,0 +1,10 @@
+// Typing a name into a row of the high-score screen.
+#pragma once
+#include <cstdint>
+
+constexpr int NAME_COUNT_LIMIT = 88;
+constexpr int NAME_WIDTH_LIMIT = 300;
+
+// Edits the row's name in place on the screen that show_high_scores(1) drew;
+// leaves a non-empty name in the row.
+void enter_name(int16_t row);

@@ -1,0 +1,70 @@
+#include "screens/title.h"
+
+#include <cstdint>
+
+#include "frame/options.h"
+#include "frame/startup.h"
+#include "gamedata/artwork.h"
+#include "gamedata/room.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/timing.h"
+#include "screens/high_scores.h"
+#include "screens/instructions.h"
+#include "screens/messages.h"
+
+const int title_sequence[TITLE_SEQUENCE_LENGTH] = {0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3,
+                                                   4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0};
+
+namespace {
+
+constexpr int IDLE_STEPS = 75;
+constexpr int IDLE_STEP_MS = 100;
+constexpr int FRAME_MS = 200;
+constexpr int HOLD_MS = 500;
+constexpr double TURN_OFF_SECONDS = 900.0;
+constexpr double TICKS_PER_SECOND = 18.2;
+constexpr int ANIMATION_X = 261;
+constexpr int ANIMATION_Y = 186;
+
+void draw_title() {
+    show_room(0);
+    trace_event("screen title");
+}
+
+}  // namespace
+
+void run_title_loop() {
+    const int32_t start_seconds =
+        static_cast<int32_t>(static_cast<double>(platform::clock()) / TICKS_PER_SECOND);
+    draw_title();
+    for (;;) {
+        if (kbhit()) {
+            const int key = getch();
+            if (key == 'S' || key == 's' || key == 'I' || key == 'i') {
+                const int result =
+                    (key == 'S' || key == 's') ? show_high_scores(2) : show_instructions();
+                if (result == KEY_ESCAPE) shutdown();
+                draw_title();
+            } else if (key == KEY_ESCAPE) {
+                shutdown();
+            } else {
+                ungetch(key);
+                return;
+            }
+        }
+        for (int i = 0; i < IDLE_STEPS && !kbhit(); ++i) platform::delay(IDLE_STEP_MS);
+        for (int k = 0; k < TITLE_SEQUENCE_LENGTH && !kbhit(); ++k) {
+            const int frame = title_sequence[k];
+            putimage(ANIMATION_X, ANIMATION_Y, title_frames[frame], COPY_PUT);
+            platform::delay(FRAME_MS);
+            if (frame == 3 || frame == 7) platform::delay(HOLD_MS);
+        }
+        if (auto_turn_off) {
+            const double elapsed =
+                static_cast<double>(platform::clock()) / TICKS_PER_SECOND - start_seconds;
+            if (elapsed > TURN_OFF_SECONDS) shutdown();
+        }
+    }
+}
