@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +66,8 @@ bool file_exists(const std::string& path) { return std::filesystem::exists(path)
 
 
 run_result run_nidrel(const std::string& dir, const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env) {
+                      const std::map<std::string, std::string>& env, int signal_after_ms,
+                      int signal) {
     const std::string out_path = dir + "/.stdout", err_path = dir + "/.stderr";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -87,6 +89,10 @@ run_result run_nidrel(const std::string& dir, const std::vector<std::string>& ar
         _exit(127);
     }
     int status = 0;
+    if (signal != 0) {
+        usleep(static_cast<useconds_t>(signal_after_ms) * 1000);
+        kill(pid, signal);
+    }
     waitpid(pid, &status, 0);
     run_result result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -32,8 +32,10 @@ struct run_result {
 
 // Runs the nidrel binary in `dir` with the given arguments and extra
 // environment (NIDREL_VIDEO defaults to headless).
+// With a signal, it is sent signal_after_ms after the start.
 run_result run_nidrel(const std::string& dir, const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env = {});
+                      const std::map<std::string, std::string>& env = {},
+                      int signal_after_ms = 0, int signal = 0);
 
 // Runs fn and returns the status of the program end it raised, or -1 when it
 // returned normally. Standard output printed meanwhile goes into *out.

@@ -1,5 +1,6 @@
 #include "platform/runtime.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -137,6 +138,23 @@ bool platform_start() {
     }
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
+    return true;
+}
+
+bool queue_script(const char* text) {
+    std::vector<script_command> added;
+    int line = 0;
+    std::string reason;
+    if (!parse_script(text, added, line, reason)) return false;
+    const uint64_t now = platform::now_us();
+    script.erase(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(script_next));
+    script_next = 0;
+    for (script_command& c : added) {
+        c.due_us += now;
+        script.push_back(c);
+    }
+    std::stable_sort(script.begin(), script.end(),
+                     [](const script_command& a, const script_command& b) { return a.due_us < b.due_us; });
     return true;
 }
 

@@ -28,6 +28,10 @@ void request_end();
 using end_request_handler = void (*)();
 end_request_handler set_end_request_handler(end_request_handler handler);
 
+// Adds scripted input whose times count from now;
+// false on a malformed line. For tests and tools that drive a run in process.
+bool queue_script(const char* text);
+
 // Applies what has become due at the current time: script commands, the time
 // limit, signals. Called whenever the clock moves and by kbhit.
 void apply_due_events();
