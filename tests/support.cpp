@@ -139,3 +139,66 @@ void write_minimal_round(const std::string& dir, int round) {
     write_file(dir + "/0." + n, room);
     write_file(dir + "/maze." + n, "1\n0 0 0 0 0\n");
 }
+
+void write_fixture_round(const std::string& dir, const fixture_round& spec) {
+    const int previous_page = getactivepage();
+    setactivepage(1);
+    cleardevice();
+    // Wall blocks: horizontal 64x17 at (0,0), vertical 17x64 at (0,20).
+    setfillstyle(SOLID_FILL, 1);
+    bar(0, 0, 63, 16);
+    bar(0, 20, 16, 83);
+    // Door frames.
+    const int post = spec.open_frames ? 0 : 7, doorway = spec.open_frames ? 0 : 2;
+    setfillstyle(SOLID_FILL, post);
+    bar(378, 225, 449, 259);
+    bar(430, 64, 446, 208);
+    setfillstyle(SOLID_FILL, doorway);
+    bar(385, 225, 442, 241);
+    bar(385, 243, 442, 259);
+    bar(430, 144, 446, 201);
+    bar(430, 71, 446, 128);
+    // Items and gauge.
+    setfillstyle(SOLID_FILL, 9);
+    bar(379, 199, 415, 208);
+    bar(431, 7, 440, 43);
+    setfillstyle(SOLID_FILL, 10);
+    bar(338, 199, 375, 208);
+    bar(449, 64, 458, 101);
+    bar(0, 300, 199, 311);
+    // Title frames: a dot moving across.
+    for (int k = 0; k < 8; ++k) {
+        setfillstyle(SOLID_FILL, 15);
+        bar(286 + 2 * k, 23 * k + 10, 287 + 2 * k, 23 * k + 11);
+    }
+    std::string image;
+    for (int y = 0; y < 480; y += 120) {
+        const image_block strip = grab_image(0, y, 639, y + 119);
+        image.append(reinterpret_cast<const char*>(strip.data()), strip.size());
+    }
+    cleardevice();
+    setactivepage(previous_page);
+    const std::string n = std::to_string(spec.round);
+    write_file(dir + "/image." + n, image);
+
+    std::string palette;
+    const char* colours[16] = {"0 0 0",    "20 20 40", "30 30 30", "0 40 40",  "40 0 0",
+                               "40 0 40",  "40 20 0",  "40 40 40", "20 20 20", "10 50 10",
+                               "20 63 20", "20 63 63", "63 20 20", "63 20 63", "63 63 20",
+                               "63 63 63"};
+    for (const char* c : colours) palette += std::string(c) + "\n";
+    for (int room = 0; room < spec.rooms; ++room) {
+        std::string text = (room == 0 ? "Title" : "Test " + std::to_string(room)) + "\n" + palette;
+        if (room > 0) {
+            text += "0 0 63 16\n";  // top and bottom edges
+            for (int x = 0; x < 640; x += 64)
+                text += std::to_string(x) + " 0\n" + std::to_string(x) + " 444\n";
+            text += "-1 -1\n0 20 16 83\n";  // left and right edges
+            for (int y = 0; y < 460; y += 64)
+                text += "0 " + std::to_string(y) + "\n623 " + std::to_string(y) + "\n";
+            text += "-1 -1\n";
+        }
+        write_file(dir + "/" + std::to_string(room) + "." + n, text);
+    }
+    write_file(dir + "/maze." + n, spec.maze);
+}

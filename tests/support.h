@@ -47,3 +47,16 @@ std::string default_score_file();
 // A minimal playable round N in `dir`: blank artwork, a title room file and a
 // maze of one room.
 void write_minimal_round(const std::string& dir, int round);
+
+// A fixture round N written by drawing its artwork with the platform layer:
+// edge walls of colour 1 around every play room, door frames (posts colour 7,
+// doorway colour 2; all colour 0 when open_frames), door item colour 9,
+// energy item colour 10, a gauge of colour 10. Rooms 0..rooms-1 get files;
+// the maze is given as text. Call start_headless_graphics first.
+struct fixture_round {
+    int round = 0;
+    int rooms = 3;
+    bool open_frames = false;
+    std::string maze = "3\n0 1 1 1 1\n1 2 2 2 2\n2 1 1 1 1\n";
+};
+void write_fixture_round(const std::string& dir, const fixture_round& spec);

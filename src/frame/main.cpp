@@ -7,6 +7,7 @@
 #include "gamedata/artwork.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
+#include "play/round.h"
 #include "play/status_bar.h"
 #include "screens/high_scores.h"
 #include "screens/title.h"
@@ -30,12 +31,10 @@ void end_on_request() { shutdown(); }
     load_high_scores();
     grab_sprites();
     set_end_request_handler(end_on_request);
-    // Until rounds can be played, the key that would start one is taken back
-    // out of the keyboard and the title runs again.
-    for (;;) {
+    do {
         run_title_loop();
-        getch();
-    }
+    } while (play_round() == 1);
+    shutdown();
 }
 
 }  // namespace

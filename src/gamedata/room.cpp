@@ -18,6 +18,7 @@
 char room_title[ROOM_TITLE_LENGTH + 1] = "";
 int16_t room_palette[16][3] = {};
 clip_record clip_records[CLIP_RECORDS] = {};
+char last_room_file[24] = "";
 
 namespace {
 
@@ -36,8 +37,8 @@ void room_file_name(int16_t room, char* name, int size) {
 }
 
 void load_room(int16_t room) {
-    char name[24];
-    room_file_name(room, name, sizeof name);
+    char* name = last_room_file;
+    room_file_name(room, name, sizeof last_room_file);
     text_reader reader;
     if (!open_text_file(name, reader)) {
         char message[96];

@@ -17,6 +17,8 @@ struct clip_record {
 extern char room_title[ROOM_TITLE_LENGTH + 1];
 extern int16_t room_palette[16][3];
 extern clip_record clip_records[CLIP_RECORDS];
+// The name of the room file read last, for messages about its room.
+extern char last_room_file[24];
 
 // "R.N": the room number, a full stop and the round number.
 void room_file_name(int16_t room, char* name, int size);

@@ -1,0 +1,144 @@
+#include "play/round.h"
+
+#include <algorithm>
+
+#include "frame/options.h"
+#include "frame/startup.h"
+#include "gamedata/maze.h"
+#include "gamedata/room.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/timing.h"
+#include "play/creatures.h"
+#include "play/doors.h"
+#include "play/player.h"
+#include "play/status_bar.h"
+#include "screens/messages.h"
+
+namespace {
+
+constexpr int16_t ITEM_NONE = 0;
+constexpr int16_t ITEM_DOOR = 1;
+constexpr int16_t ITEM_ENERGY = 2;
+constexpr float ITEM_START_VALUE = 50000.0f;
+constexpr float ITEM_VALUE_FLOOR = 10000.0f;
+constexpr double TICKS_PER_SECOND = 18.2;
+
+double clock_seconds() { return static_cast<double>(platform::clock()) / TICKS_PER_SECOND; }
+
+uint64_t tick_length_us() {
+    return TICK_BASE_US + TICK_UNIT_US * static_cast<uint64_t>(std::max<int16_t>(speed_delay, 0));
+}
+
+}  // namespace
+
+void enter_room() {
+    player_x = static_cast<int16_t>(play_max_x / 2);
+    player_y = static_cast<int16_t>(play_max_y / 2);
+    spawn_creatures();
+}
+
+int16_t play_round() {
+    int16_t tick_count = 0;
+    const int16_t creature_period = difficulty_table[difficulty_index][2];
+    int16_t current_room = 1;
+    int16_t item_state = ITEM_NONE;
+    int16_t item_door = 0;
+    float item_value = 0.0f;
+    int32_t item_born = 0;
+    int16_t item_life = 0;
+    energy = 200;
+    clear_doors();
+
+    for (;;) {
+        // Room start.
+        int16_t exit_code = NO_EXIT;
+        int current_key = -1;
+        int last_direction_key = -1;
+        if (current_room == goal_room) {
+            trace_event("goal %.0f", static_cast<double>(score));
+            const int key = show_goal_message(score) & 0xFF;
+            if (!(key == KEY_ESCAPE && !round_exists(static_cast<int16_t>(round_number + 1))))
+                ++round_number;
+            prepare_round();
+            return key == KEY_ESCAPE ? 0 : 1;
+        }
+        show_room(current_room);
+        enter_room();
+        discard_waiting_keys();
+        // The paced tick stands in for a pause of busy work.
+        uint64_t deadline = platform::now_us() + tick_length_us();
+
+        while (exit_code == NO_EXIT) {
+            platform::pause_until(deadline);
+            deadline = std::max(deadline, platform::now_us()) + tick_length_us();
+            if (current_key < 0) move_player('5');
+            if (kbhit()) {
+                current_key = getch();
+            } else if (current_key == KEY_ESCAPE) {
+                free_creature_trails();
+                return 0;
+            } else if (current_key >= '1' && current_key <= '9' && current_key != '5') {
+                last_direction_key = current_key;
+                move_player(current_key);
+            } else {
+                current_key = last_direction_key;
+            }
+            if (tick_count % creature_period == 0) {
+                update_creatures();
+                tick_count = 0;
+            }
+            if (item_value > ITEM_VALUE_FLOOR) item_value -= static_cast<float>(random_below(500));
+            ++tick_count;
+            exit_code = exit_at(player_x, player_y);
+
+            if (item_state == ITEM_NONE) {
+                if (count_open_doors(current_room) != 4 && random_below(item_rarity) == 0) {
+                    if (random_below(1000) >= 50) {
+                        item_door = place_item(current_room, ITEM_KIND_DOOR);
+                        item_state = ITEM_DOOR;
+                        item_value = ITEM_START_VALUE;
+                    } else {
+                        item_door = place_item(current_room, ITEM_KIND_ENERGY);
+                        item_state = ITEM_ENERGY;
+                    }
+                    item_born = static_cast<int32_t>(clock_seconds());
+                    item_life = static_cast<int16_t>(4 + random_below(item_life_spread));
+                }
+            } else if (item_touched(player_x, player_y, item_door)) {
+                if (item_state == ITEM_DOOR) {
+                    trace_event("take %d door %.0f", item_door, static_cast<double>(item_value));
+                    open_door(current_room, item_door);
+                    add_to_score(item_value);
+                    item_value = 0.0f;
+                    erase_item(item_door);
+                    paint_open_doorways(current_room);
+                } else {
+                    trace_event("take %d energy 0", item_door);
+                    erase_item(item_door);
+                    energy = 200;
+                    draw_energy_gauge();
+                }
+                item_state = ITEM_NONE;
+            } else if (clock_seconds() - item_born > item_life) {
+                trace_event("expire %d", item_door);
+                erase_item(item_door);
+                item_state = ITEM_NONE;
+            }
+
+            if (energy <= 0) {
+                trace_event("dead %.0f", static_cast<double>(score));
+                const int key = show_death_message(score) & 0xFF;
+                score = 0.0f;
+                free_creature_trails();
+                return key == KEY_ESCAPE ? 0 : 1;
+            }
+        }
+        // Leave the room through the exit.
+        item_state = ITEM_NONE;
+        free_creature_trails();
+        current_room = next_room(current_room, exit_code);
+        trace_event("exit %d %d", exit_code, current_room);
+    }
+}
