@@ -158,6 +158,10 @@ void write_fixture_round(const std::string& dir, const fixture_round& spec) {
     bar(385, 243, 442, 259);
     bar(430, 144, 446, 201);
     bar(430, 71, 446, 128);
+    // Pocket field 64x64 at (100, 0): wall with an open pixel at every even x and y.
+    bar(100, 0, 163, 63);
+    for (int y = 0; y < 64; y += 2)
+        for (int x = 0; x < 64; x += 2) putpixel(100 + x, y, 0);
     // Items and gauge.
     setfillstyle(SOLID_FILL, 9);
     bar(379, 199, 415, 208);
@@ -189,6 +193,13 @@ void write_fixture_round(const std::string& dir, const fixture_round& spec) {
     for (const char* c : colours) palette += std::string(c) + "\n";
     for (int room = 0; room < spec.rooms; ++room) {
         std::string text = (room == 0 ? "Title" : "Test " + std::to_string(room)) + "\n" + palette;
+        if (room > 0 && spec.pockets) {
+            text += "100 0 163 63\n";
+            for (int y = 0; y < 460; y += 64)
+                for (int x = 0; x < 640; x += 64)
+                    text += std::to_string(x) + " " + std::to_string(y) + "\n";
+            text += "-1 -1\n500 0 508 239 315 0 -1 -1\n";  // the corridor, from black art
+        }
         if (room > 0) {
             text += "0 0 63 16\n";  // top and bottom edges
             for (int x = 0; x < 640; x += 64)

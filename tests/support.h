@@ -51,12 +51,16 @@ void write_minimal_round(const std::string& dir, int round);
 // A fixture round N written by drawing its artwork with the platform layer:
 // edge walls of colour 1 around every play room, door frames (posts colour 7,
 // doorway colour 2; all colour 0 when open_frames), door item colour 9,
-// energy item colour 10, a gauge of colour 10. Rooms 0..rooms-1 get files;
+// energy item colour 10, a gauge of colour 10, a field of one-pixel pockets.
+// Rooms 0..rooms-1 get files;
 // the maze is given as text. Call start_headless_graphics first.
 struct fixture_round {
     int round = 0;
     int rooms = 3;
     bool open_frames = false;
     std::string maze = "3\n0 1 1 1 1\n1 2 2 2 2\n2 1 1 1 1\n";
+    // Play rooms made of one-pixel pockets, in which creatures die at once,
+    // with a 9-pixel corridor from the start point up to the top doorway.
+    bool pockets = false;
 };
 void write_fixture_round(const std::string& dir, const fixture_round& spec);
