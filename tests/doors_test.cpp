@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "play/doors.h"
 #include "play/player.h"
+#include "play/round.h"
 #include "support.h"
 
 namespace {
@@ -153,4 +154,25 @@ TEST_F(doors_fixture, APlayerStoppedByAClosedDoorwayTouchesIt) {
         }
         EXPECT_GT(walks, 40) << "door " << a.door;
     }
+}
+
+TEST(ItemValue, DecaysToAFloorOfAtLeast9502) {
+    float lowest = 50000.0f;
+    for (unsigned seed = 0; seed < 200; ++seed) {
+        platform::srand(seed);
+        float value = 50000.0f;
+        int ticks = 0;
+        while (value > 10000.0f) {
+            value = decay_item_value(value);
+            ++ticks;
+        }
+        EXPECT_EQ(decay_item_value(value), value);  // no draw below the floor
+        lowest = std::min(lowest, value);
+        EXPECT_GT(ticks, 80);
+    }
+    EXPECT_GE(lowest, 9502.0f);
+    EXPECT_LE(lowest, 10000.0f);
+    platform::srand(3);
+    const float once = decay_item_value(50000.0f);
+    EXPECT_GE(once, 49501.0f);
 }

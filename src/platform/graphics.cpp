@@ -240,6 +240,24 @@ void getimage(int x1, int y1, int x2, int y2, unsigned char* block) {
     }
 }
 
+namespace {
+
+// plane_spread[b]: the eight pixels of plane byte b as eight bytes of 0 or 1,
+// leftmost pixel (the byte's top bit) first in memory.
+struct spread_table {
+    uint64_t entry[256];
+    spread_table() {
+        for (int b = 0; b < 256; ++b) {
+            uint8_t pixels[8];
+            for (int i = 0; i < 8; ++i) pixels[i] = static_cast<uint8_t>((b >> (7 - i)) & 1);
+            std::memcpy(&entry[b], pixels, 8);
+        }
+    }
+};
+const spread_table plane_spread;
+
+}  // namespace
+
 void putimage(int x, int y, const unsigned char* block, std::size_t size, int /*op*/) {
     if (block == nullptr || size < 4 || x < 0 || y < 0) return;
     const int w = (block[0] | (block[1] << 8)) + 1;
@@ -258,12 +276,14 @@ void putimage(int x, int y, const unsigned char* block, std::size_t size, int /*
         const unsigned char* p2 = in + row_bytes;
         const unsigned char* p1 = in + 2 * row_bytes;
         const unsigned char* p0 = in + 3 * row_bytes;
-        for (int col = 0; col < w; ++col) {
-            const int byte = col >> 3, shift = 7 - (col & 7);
-            dest[col] = static_cast<uint8_t>((((p3[byte] >> shift) & 1) << 3) |
-                                             (((p2[byte] >> shift) & 1) << 2) |
-                                             (((p1[byte] >> shift) & 1) << 1) |
-                                             ((p0[byte] >> shift) & 1));
+        // Eight pixels at a time from one byte of each plane.
+        for (std::size_t byte = 0; byte < row_bytes; ++byte) {
+            const uint64_t pixels = plane_spread.entry[p0[byte]] |
+                                    (plane_spread.entry[p1[byte]] << 1) |
+                                    (plane_spread.entry[p2[byte]] << 2) |
+                                    (plane_spread.entry[p3[byte]] << 3);
+            const int count = std::min(8, w - static_cast<int>(8 * byte));
+            std::memcpy(dest + 8 * byte, &pixels, static_cast<std::size_t>(count));
         }
         mark_row(active_page, y + row);
     }

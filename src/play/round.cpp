@@ -33,6 +33,11 @@ uint64_t tick_length_us() {
 
 }  // namespace
 
+float decay_item_value(float value) {
+    if (value > ITEM_VALUE_FLOOR) value -= static_cast<float>(random_below(500));
+    return value;
+}
+
 void enter_room() {
     player_x = static_cast<int16_t>(play_max_x / 2);
     player_y = static_cast<int16_t>(play_max_y / 2);
@@ -89,7 +94,7 @@ int16_t play_round() {
                 update_creatures();
                 tick_count = 0;
             }
-            if (item_value > ITEM_VALUE_FLOOR) item_value -= static_cast<float>(random_below(500));
+            item_value = decay_item_value(item_value);
             ++tick_count;
             exit_code = exit_at(player_x, player_y);
 
