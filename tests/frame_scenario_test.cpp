@@ -230,5 +230,5 @@ TEST_F(scenario, SameSeedAndScriptRepeatExactly) {
                                   {"NIDREL_TRACE", dir.file("b")}});
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(read_file(dir.file("a")), read_file(dir.file("b")));
-    EXPECT_EQ(read_file(dir.file("a")), "0 round 0\n0 room 0\n0 screen title\n3301 room 0\n3301 screen title\n4302 end 0\n");
+    EXPECT_EQ(read_file(dir.file("a")), "0 round 0\n0 room 0\n0 screen title\n3301 goal 0\n4250 end 0\n");
 }

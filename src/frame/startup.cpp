@@ -10,7 +10,10 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "play/round.h"
+#include "play/status_bar.h"
 #include "screens/high_scores.h"
+#include "screens/title.h"
 
 int16_t item_rarity = 0;
 int16_t item_life_spread = 0;
@@ -75,4 +78,31 @@ void shutdown() {
     save_high_scores();
     free_title_frames();
     end_program(0);
+}
+
+namespace {
+
+// An orderly end request (signal, close button, script, time limit) ends the
+// program as Escape at the title does.
+void end_on_request() { shutdown(); }
+
+}  // namespace
+
+void run_game(int argc, char** argv) {
+    // The keyboard state of the user is never changed, so there is nothing to
+    // save or restore: the keypad always gives the digits.
+    score = 0.0f;
+    parse_options(argc, argv);
+    settle_start_round();
+    item_rarity = difficulty_table[difficulty_index][0];
+    item_life_spread = difficulty_table[difficulty_index][1];
+    init_graphics();
+    prepare_round();
+    load_high_scores();
+    grab_sprites();
+    set_end_request_handler(end_on_request);
+    do {
+        run_title_loop();
+    } while (play_round() == 1);
+    shutdown();
 }

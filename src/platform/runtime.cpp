@@ -35,6 +35,9 @@ FILE* trace_file = nullptr;
 std::vector<script_command> script;
 std::size_t script_next = 0;
 
+void (*input_source)(uint64_t) = nullptr;
+void (*trace_observer)(const char*) = nullptr;
+
 bool end_pending = false;
 void (*end_handler)() = nullptr;
 volatile std::sig_atomic_t signal_seen = 0;
@@ -169,16 +172,21 @@ bool window_fullscreen_setting() { return fullscreen_setting; }
 const char* shot_path_setting() { return have_shot_path ? shot_path.c_str() : nullptr; }
 
 void trace_event(const char* format, ...) {
-    if (!trace_file) return;
-    std::fprintf(trace_file, "%llu ",
-                 static_cast<unsigned long long>(platform::now_us() / 1000));
+    if (!trace_file && !trace_observer) return;
+    char event[512];
     va_list args;
     va_start(args, format);
-    std::vfprintf(trace_file, format, args);
+    std::vsnprintf(event, sizeof event, format, args);
     va_end(args);
-    std::fputc('\n', trace_file);
+    if (trace_observer) trace_observer(event);
+    if (!trace_file) return;
+    std::fprintf(trace_file, "%llu %s\n",
+                 static_cast<unsigned long long>(platform::now_us() / 1000), event);
     std::fflush(trace_file);
 }
+
+void set_input_source(void (*source)(uint64_t now_us)) { input_source = source; }
+void set_trace_observer(void (*observer)(const char* event)) { trace_observer = observer; }
 
 void trace_end(int status) {
     if (!trace_file) return;
@@ -196,6 +204,7 @@ end_request_handler set_end_request_handler(end_request_handler handler) {
 }
 
 void apply_due_events() {
+    if (input_source) input_source(platform::now_us());
     if (signal_seen) {
         signal_seen = 0;
         request_end();

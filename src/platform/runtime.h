@@ -32,6 +32,12 @@ end_request_handler set_end_request_handler(end_request_handler handler);
 // false on a malformed line. For tests and tools that drive a run in process.
 bool queue_script(const char* text);
 
+// For tools that play the game in process: a source of input called first
+// whenever due events are applied, and an observer of every trace event (its
+// text without the time), called whether or not a trace file is open.
+void set_input_source(void (*source)(uint64_t now_us));
+void set_trace_observer(void (*observer)(const char* event));
+
 // Applies what has become due at the current time: script commands, the time
 // limit, signals. Called whenever the clock moves and by kbhit.
 void apply_due_events();
