@@ -1,0 +1,374 @@
+// nidrel-route: plays the game in process with a simple autopilot and writes
+// the keys it pressed, at the moments it pressed them, as a script. The
+// binary, given the same seed, options and script, replays the same game.
+//
+//   nidrel-route SEED ROUNDS OUT.script [game options ...]
+//
+// Run in a round directory. The autopilot plays from the title until it has
+// reached the goal of ROUNDS rounds, enters the next round's first room and
+// quits two seconds later. It steers by the maze and by what the game shows:
+// while it waits it keeps walking a round of the doors that bring the goal
+// nearer, it goes for a door item placed in one of them (and for energy
+// items when low), and it leaves through an opened one, always by the route
+// of fewest ticks under the player's own wall rule.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/program_end.h"
+#include "frame/startup.h"
+#include "gamedata/maze.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/timing.h"
+#include "play/doors.h"
+#include "frame/options.h"
+#include "play/player.h"
+#include "play/round.h"
+#include "play/status_bar.h"
+
+namespace {
+
+constexpr uint64_t MS = 1000;
+constexpr int WIDTH = SCREEN_WIDTH;
+constexpr int HEIGHT = 460;
+constexpr int ENERGY_WANTED = 200;
+constexpr char direction_keys[8] = {'8', '9', '6', '3', '2', '1', '4', '7'};
+
+struct pressed {
+    uint64_t at_us;
+    std::string command;
+};
+std::vector<pressed> record;
+
+struct planned_key {
+    uint64_t at_us;
+    std::string name;
+};
+std::vector<planned_key> planned;
+
+bool in_play = false;
+int room = 0;
+int goals = 0;
+int goals_wanted = 1;
+bool finishing = false;
+uint64_t quit_at = 0;
+bool quit_sent = false;
+int item_door = -1;
+bool item_is_door = false;
+uint64_t last_tick_us = UINT64_MAX;
+uint64_t first_tick_us = 0;
+
+// Per room: the path being followed and what it leads to.
+std::vector<int> path;
+int path_origin = -1;
+int path_target = -1;
+char last_key = 0;
+int patrol_leg = 0;
+bool unreachable[4] = {};
+
+uint64_t now() { return platform::now_us(); }
+
+void press(uint64_t at, const std::string& name) {
+    if (name == "enter")
+        push_key(13);
+    else
+        push_key(static_cast<unsigned char>(name[0]));
+    record.push_back({at, "key " + name});
+}
+
+void plan_keys(std::initializer_list<const char*> names) {
+    for (const char* n : names) planned.push_back({now() + 300 * MS, n});
+}
+
+void observe(const char* event) {
+    int number = 0;
+    char word[16] = "";
+    if (std::sscanf(event, "room %d", &number) == 1) {
+        room = number;
+        in_play = number > 0;
+        // Keys pressed while the room starts are discarded; play from its
+        // first tick, a tick length after the start at the earliest.
+        first_tick_us = now() + TICK_BASE_US + TICK_UNIT_US * static_cast<uint64_t>(std::max<int>(speed_delay, 0));
+        path.clear();
+        path_target = -1;
+        last_key = 0;
+        item_door = -1;
+        std::fill(std::begin(unreachable), std::end(unreachable), false);
+        if (finishing && number == 1 && quit_at == 0) quit_at = now() + 2000 * MS;
+    } else if (std::strcmp(event, "screen title") == 0) {
+        in_play = false;
+        if (quit_at == 0) plan_keys({"x"});
+    } else if (std::sscanf(event, "item %d %15s", &number, word) == 2) {
+        item_door = number;
+        item_is_door = std::strcmp(word, "door") == 0;
+    } else if (std::strncmp(event, "take", 4) == 0 || std::strncmp(event, "expire", 6) == 0) {
+        item_door = -1;
+    } else if (std::strncmp(event, "goal", 4) == 0) {
+        in_play = false;
+        if (++goals >= goals_wanted) finishing = true;
+        plan_keys({"x"});
+    } else if (std::strncmp(event, "dead", 4) == 0) {
+        in_play = false;
+        plan_keys({"x"});
+    } else if (std::strcmp(event, "screen scores0") == 0) {
+        plan_keys({"x"});
+    } else if (std::strcmp(event, "screen scores1") == 0) {
+        plan_keys({"R", "o", "u", "t", "e", "enter"});
+    } else if (std::strncmp(event, "name ", 5) == 0) {
+        plan_keys({"x"});
+    }
+}
+
+// --- Steering ---------------------------------------------------------------
+
+int direction_of_key(char key) { return key ? key_direction(key) : -1; }
+
+// The step the player's own rule allows from (x, y) in direction d.
+bool may_step(int x, int y, int d, int& nx, int& ny) {
+    nx = x + direction_steps[d].dx;
+    ny = y + direction_steps[d].dy;
+    if (nx < 4 || nx > play_max_x - 4 || ny < 4 || ny > play_max_y - 4) return false;
+    for (int16_t ring : probe_order[d])
+        if (is_wall_pixel(nx + ring_offsets[ring].dx, ny + ring_offsets[ring].dy)) return false;
+    return true;
+}
+
+// The quickest route in ticks from the player to a position that meets the
+// goal: a step costs a tick, and a change of direction one more (the tick
+// that reads the key). False when no such position can be reached.
+template <typename Goal>
+bool find_path(Goal goal, std::vector<int>& route) {
+    constexpr int STATES = WIDTH * HEIGHT * 8;
+    static std::vector<int> cost(STATES), parent(STATES);
+    std::fill(cost.begin(), cost.end(), -1);
+    route.clear();
+    const int current = direction_of_key(last_key);
+    std::vector<std::vector<int>> buckets(1);
+    const int start = (player_y * WIDTH + player_x) * 8 + (current < 0 ? 0 : current);
+    if (goal(player_x, player_y)) return true;
+    cost[static_cast<std::size_t>(start)] = 0;
+    parent[static_cast<std::size_t>(start)] = -1;
+    buckets[0].push_back(start);
+    for (std::size_t c = 0; c < buckets.size(); ++c) {
+        for (std::size_t k = 0; k < buckets[c].size(); ++k) {
+            const int state = buckets[c][k];
+            if (cost[static_cast<std::size_t>(state)] != static_cast<int>(c)) continue;
+            const int p = state / 8, d = state % 8, x = p % WIDTH, y = p / WIDTH;
+            if (state != start && goal(x, y)) {
+                for (int q = state; q != start; q = parent[static_cast<std::size_t>(q)])
+                    route.push_back(q / 8);
+                std::reverse(route.begin(), route.end());
+                return true;
+            }
+            for (int nd = 0; nd < 8; ++nd) {
+                int nx, ny;
+                if (!may_step(x, y, nd, nx, ny)) continue;
+                const int next = (ny * WIDTH + nx) * 8 + nd;
+                const int turn = (nd != d || (state == start && current < 0)) ? 1 : 0;
+                const int nc = static_cast<int>(c) + 1 + turn;
+                int& known = cost[static_cast<std::size_t>(next)];
+                if (known != -1 && known <= nc) continue;
+                known = nc;
+                parent[static_cast<std::size_t>(next)] = state;
+                if (buckets.size() <= static_cast<std::size_t>(nc)) buckets.resize(static_cast<std::size_t>(nc) + 1);
+                buckets[static_cast<std::size_t>(nc)].push_back(next);
+            }
+        }
+    }
+    return false;
+}
+
+// Rooms' distances to the goal room over the maze.
+std::vector<int> goal_distances() {
+    std::vector<int> dist(MAZE_ROOMS + 1, 1000);
+    dist[static_cast<std::size_t>(goal_room)] = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int r = 1; r < MAZE_ROOMS; ++r)
+            for (int e = 0; e < 4; ++e) {
+                const int next = exit_table[r][e];
+                if (next >= 1 && dist[static_cast<std::size_t>(next)] + 1 <
+                                     dist[static_cast<std::size_t>(r)]) {
+                    dist[static_cast<std::size_t>(r)] = dist[static_cast<std::size_t>(next)] + 1;
+                    changed = true;
+                }
+            }
+    }
+    return dist;
+}
+
+// Doors that bring the goal nearer; else any that leads to a play room.
+std::vector<int> useful_doors() {
+    const std::vector<int> dist = goal_distances();
+    std::vector<int> better, any;
+    for (int door = 0; door < 4; ++door) {
+        if (unreachable[door]) continue;
+        const int next = exit_table[room][door ^ 1];
+        if (next < 1) continue;
+        any.push_back(door);
+        if (dist[static_cast<std::size_t>(next)] < dist[static_cast<std::size_t>(room)])
+            better.push_back(door);
+    }
+    return better.empty() ? any : better;
+}
+
+bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+void steer(uint64_t at, char key) {
+    if (key == last_key) return;
+    last_key = key;
+    press(at, std::string(1, key));
+}
+
+// Targets: 0..3 touch that doorway, 10..13 leave through it, 30 the start
+// point. Returns true once the target is reached.
+bool follow(uint64_t at, int target) {
+    const int door = target % 10;
+    const int here = player_y * WIDTH + player_x;
+    std::size_t next = path.size();
+    if (target == path_target) {
+        if (here == path_origin) next = 0;
+        for (std::size_t i = 0; i < path.size(); ++i)
+            if (path[i] == here) next = i + 1;
+    }
+    const bool on_path = target == path_target && (here == path_origin || next < path.size() ||
+                                                   (!path.empty() && path.back() == here));
+    if (!on_path) {
+        bool found;
+        if (target == 30)
+            found = find_path([](int x, int y) { return x == 319 && y == 229; }, path);
+        else if (target >= 10 && target < 20)
+            found = find_path(
+                [door](int x, int y) {
+                    return exit_at(static_cast<int16_t>(x), static_cast<int16_t>(y)) == (door ^ 1);
+                },
+                path);
+        else
+            found = find_path(
+                [door](int x, int y) {
+                    return item_touched(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                                        static_cast<int16_t>(door)) == 1;
+                },
+                path);
+        if (!found) {
+            if (target != 30) unreachable[door] = true;
+            path_target = -1;
+            return true;
+        }
+        path_target = target;
+        path_origin = here;
+        next = 0;
+    }
+    if (next >= path.size()) return true;
+    const int step_x = path[next] % WIDTH - player_x, step_y = path[next] / WIDTH - player_y;
+    for (int d = 0; d < 8; ++d)
+        if (direction_steps[d].dx == step_x && direction_steps[d].dy == step_y) steer(at, direction_keys[d]);
+    return false;
+}
+
+void play_tick(uint64_t at) {
+    const std::vector<int> useful = useful_doors();
+    int target = -1;
+    if (item_door >= 0 && item_is_door && contains(useful, item_door) && !door_open[room][item_door])
+        target = item_door;
+    else if (item_door >= 0 && !item_is_door && energy < ENERGY_WANTED)
+        target = item_door;
+    for (int door : useful)
+        if (target < 0 && door_open[room][door]) target = 10 + door;
+    if (target >= 0) {
+        follow(at, target);
+        return;
+    }
+    // Waiting for an item: keep moving, so that the slower creatures fall
+    // behind, on a round of the useful doors and the start point, passing
+    // through each doorway where an item may come.
+    if (useful.empty()) return;
+    std::vector<int> legs(useful.begin(), useful.end());
+    legs.push_back(30);
+    const int leg = legs[static_cast<std::size_t>(patrol_leg) % legs.size()];
+    if (follow(at, leg)) ++patrol_leg;
+}
+
+void drive(uint64_t at) {
+    for (std::size_t i = 0; i < planned.size();) {
+        if (planned[i].at_us <= at) {
+            press(at, planned[i].name);
+            planned.erase(planned.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (quit_at && at >= quit_at && !quit_sent) {
+        quit_sent = true;
+        record.push_back({at, "quit"});
+        request_end();
+        return;
+    }
+    if (in_play && at != last_tick_us && at >= first_tick_us) {
+        last_tick_us = at;
+        play_tick(at);
+    }
+}
+
+bool write_script(const char* path_out, const std::string& header) {
+    std::string text = header;
+    uint64_t last = 0;
+    for (const pressed& p : record) {
+        if (p.at_us > last) {
+            char wait[64];
+            std::snprintf(wait, sizeof wait, "wait %llu.%06llu\n",
+                          static_cast<unsigned long long>((p.at_us - last) / 1000000),
+                          static_cast<unsigned long long>((p.at_us - last) % 1000000));
+            text += wait;
+            last = p.at_us;
+        }
+        text += p.command + "\n";
+    }
+    FILE* f = std::fopen(path_out, "w");
+    if (!f) return false;
+    const bool ok = std::fputs(text.c_str(), f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: nidrel-route SEED ROUNDS OUT.script [game options ...]\n");
+        return 2;
+    }
+    goals_wanted = std::atoi(argv[2]);
+    setenv("NIDREL_VIDEO", "headless", 1);
+    setenv("NIDREL_SEED", argv[1], 1);
+    for (const char* name : {"NIDREL_SCRIPT", "NIDREL_SHOT", "NIDREL_TIME_LIMIT"}) unsetenv(name);
+    if (!platform_start()) return 2;
+    set_trace_observer(observe);
+    set_input_source(drive);
+    std::vector<char*> game_args{argv[0]};
+    std::string options;
+    for (int i = 4; i < argc; ++i) {
+        game_args.push_back(argv[i]);
+        options += std::string(" ") + argv[i];
+    }
+    game_args.push_back(nullptr);
+    int status = 0;
+    try {
+        run_game(static_cast<int>(game_args.size() - 1), game_args.data());
+    } catch (const program_exit& ending) {
+        status = ending.status;
+    }
+    trace_end(status);
+    const std::string header = std::string("# Made by nidrel-route: seed ") + argv[1] +
+                               ", options" + (options.empty() ? " none" : options) + "\n";
+    if (!write_script(argv[3], header)) {
+        std::fprintf(stderr, "nidrel-route: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    std::printf("goals reached: %d, keys: %zu, status %d\n", goals, record.size(), status);
+    return goals >= goals_wanted && status == 0 ? 0 : 1;
+}
