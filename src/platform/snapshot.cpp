@@ -1,0 +1,114 @@
+// Snapshots: page 0 and the palette registers as an 8-bit palette PNG.
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+
+namespace {
+
+struct png_output {
+    std::jmp_buf jump;
+    std::FILE* file;
+    char reason[200];
+};
+
+void on_png_error(png_structp png, png_const_charp message) {
+    auto* output = static_cast<png_output*>(png_get_error_ptr(png));
+    if (output->reason[0] == '\0')
+        std::snprintf(output->reason, sizeof output->reason, "%s", message);
+    std::longjmp(output->jump, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+// Writes through stdio and keeps the system's reason for a failed write.
+void on_png_write(png_structp png, png_bytep data, png_size_t length) {
+    auto* output = static_cast<png_output*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, output->file) != length) {
+        std::snprintf(output->reason, sizeof output->reason, "%s", std::strerror(errno));
+        png_error(png, "write failed");
+    }
+}
+
+void on_png_flush(png_structp) {}
+
+inline png_byte expand6(uint8_t v) {
+    return static_cast<png_byte>((unsigned(v & 63) * 255 + 31) / 63);
+}
+
+// Writes the PNG to an open file; on failure fills reason and returns false.
+// Kept free of objects with destructors, since libpng reports errors by longjmp.
+bool write_png(std::FILE* file, char* reason, std::size_t reason_size) {
+    png_output output;
+    output.file = file;
+    output.reason[0] = '\0';
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, on_png_error, on_png_warning);
+    if (png == nullptr) {
+        std::snprintf(reason, reason_size, "cannot set up the PNG writer");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(output.jump) != 0) {
+        png_destroy_write_struct(&png, &info);
+        std::snprintf(reason, reason_size, "%s",
+                      output.reason[0] ? output.reason : "cannot set up the PNG writer");
+        return false;
+    }
+    png_set_write_fn(png, &output, on_png_write, on_png_flush);
+    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color entries[COLOUR_COUNT];
+    const rgb6* registers = palette_registers();
+    for (int i = 0; i < COLOUR_COUNT; ++i)
+        entries[i] = {expand6(registers[i].red), expand6(registers[i].green),
+                      expand6(registers[i].blue)};
+    png_set_PLTE(png, info, entries, COLOUR_COUNT);
+    png_write_info(png, info);
+    const uint8_t* page = page_pixels(0);
+    png_byte row[SCREEN_WIDTH];
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        // An index beyond the 16 entries would make the file invalid.
+        for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = page[y * SCREEN_WIDTH + x] & 15;
+        png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool write_snapshot(const char* path) {
+    // The PNG goes to a file beside the target that is renamed over it once
+    // complete, so the target is never left half written.
+    const std::string temporary = std::string(path) + ".tmp";
+    char reason[256] = "";
+    bool ok = false;
+    if (std::FILE* file = std::fopen(temporary.c_str(), "wb")) {
+        ok = write_png(file, reason, sizeof reason);
+        if (ok && (std::fflush(file) != 0 || std::ferror(file))) {
+            std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
+            ok = false;
+        }
+        if (std::fclose(file) != 0 && ok) {
+            std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
+            ok = false;
+        }
+        if (ok && std::rename(temporary.c_str(), path) != 0) {
+            std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
+            ok = false;
+        }
+        if (!ok) std::remove(temporary.c_str());
+    } else {
+        std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
+    }
+    if (!ok) std::fprintf(stderr, "nidrel: snapshot %s: %s\n", path, reason);
+    return ok;
+}

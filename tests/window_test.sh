@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The real binary in a window under Xvfb: start at the title screen, leave
+# with Escape after a second, and check the orderly end.
+# Usage: window_test.sh NIDREL_BINARY SOURCE_DIR
+set -euo pipefail
+
+binary=$(realpath "$1")
+source_dir=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+# The data folder sits in SOURCE_DIR, or beside it when SOURCE_DIR is tests/.
+data="$source_dir/data"
+[ -d "$data" ] || data="$source_dir/../data"
+[ -d "$data" ] || { echo "window_test: no data folder under $source_dir" >&2; exit 1; }
+command -v xvfb-run > /dev/null || { echo "window_test: xvfb-run is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$data" "$work/data"
+rm -f "$work/data/hiscores.dat"
+printf 'wait 1\nkey esc\n' > "$work/script"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-sdl.supp:print_suppressions=0"
+unset NIDREL_VIDEO NIDREL_SHOT NIDREL_TIME_LIMIT NIDREL_SCALE NIDREL_FULLSCREEN NIDREL_SEED
+export NIDREL_SCRIPT="$work/script"
+export NIDREL_TRACE="$work/trace"
+
+# Under AddressSanitizer, keep Mesa's software GL driver (what renders under
+# Xvfb) loaded to the end: it is unloaded when SDL quits, before the leak
+# check, and its frames could then not be matched to it by name.
+preload=()
+asan_runtime=$(ldd "$binary" | awk '/libasan/ { print $3; exit }')
+if [ -n "$asan_runtime" ]; then
+    for driver in /usr/lib/*/dri/swrast_dri.so; do
+        [ -e "$driver" ] && preload=(env "LD_PRELOAD=$asan_runtime $driver")
+        break
+    done
+fi
+
+status=0
+(cd "$work/data" && timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "${preload[@]}" "$binary") > "$work/out" 2> "$work/err" || status=$?
+
+fail() {
+    echo "window_test: $*" >&2
+    echo "--- standard error:" >&2
+    cat "$work/err" >&2
+    echo "--- trace:" >&2
+    cat "$work/trace" >&2 2> /dev/null || true
+    exit 1
+}
+[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+[ -s "$work/data/hiscores.dat" ] || fail "hiscores.dat was not written"
+grep -qE '^[0-9]+ screen title$' "$work/trace" || fail "the title screen was not reached"
+tail -n 1 "$work/trace" | grep -qE '^[0-9]+ end 0$' || fail "the trace does not end with end 0"
+echo "window_test: passed"
