@@ -49,7 +49,14 @@ void enter_name(int16_t row) {
     int cursor = 0;
     int16_t count = 0;
     editing_row = row;
-    const end_request_handler previous = set_end_request_handler(end_during_entry);
+    // The handler before the entry comes back however the entry is left.
+    struct handler_restorer {
+        end_request_handler previous;
+        ~handler_restorer() {
+            set_end_request_handler(previous);
+            editing_row = -1;
+        }
+    } restore{set_end_request_handler(end_during_entry)};
     discard_waiting_keys();
     for (;;) {
         const int idle_start = platform::clock();
@@ -84,7 +91,5 @@ void enter_name(int16_t row) {
             draw_name(name, row, 15);
         }
     }
-    set_end_request_handler(previous);
-    editing_row = -1;
     finish_name(row);
 }
