@@ -24,10 +24,8 @@ struct creature_fixture : testing::Test {
     void TearDown() override { free_creature_trails(); }
     // A single creature of the given kind at (x, y), the others dead.
     void place_one(int kind, int16_t x, int16_t y, int16_t heading, int16_t turn_odds) {
-        spawn_creatures();
-        for (int i = 0; i < CREATURE_COUNT; ++i) {
-            free_creature_trails();
-        }
+        free_creature_trails();
+        creature_count = CREATURE_COUNT;
         for (int i = 0; i < CREATURE_COUNT; ++i) {
             creature& c = creature_table[i];
             c.trail = new point_node{};

@@ -35,6 +35,7 @@ struct room_fixture : testing::Test {
     void TearDown() override { free_room(); }
     // Loads text as room 7 and lists the records as "x1,y1,x2,y2:p p p|".
     std::string load(const std::string& text) {
+        free_room();
         write_file("7.2", text);
         load_room(7);
         std::string shown;
