@@ -3,24 +3,18 @@
 
 #include <cstdlib>
 
+#include "bench_support.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 
 namespace {
 
 void start() {
-    static bool started = false;
-    if (started) return;
-    setenv("NIDREL_VIDEO", "headless", 1);
-    platform_start();
-    registerbgidriver();
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
+    if (!start_headless_graphics()) return;
     setactivepage(1);
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) putpixel(x, y, (x * 7 + y * 3) % 16);
     setactivepage(0);
-    started = true;
 }
 
 void BM_putimage_strip(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_support.h"
 #include "frame/options.h"
 #include "gamedata/room.h"
 #include "platform/graphics.h"
@@ -21,13 +22,7 @@
 namespace {
 
 void start() {
-    static bool started = false;
-    if (started) return;
-    setenv("NIDREL_VIDEO", "headless", 1);
-    platform_start();
-    registerbgidriver();
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
+    if (!start_headless_graphics()) return;
     // Art: wall blocks of colour 3 and a gauge.
     setactivepage(1);
     setfillstyle(SOLID_FILL, 3);
@@ -36,7 +31,6 @@ void start() {
     setfillstyle(SOLID_FILL, 10);
     bar(0, 300, 199, 311);
     setactivepage(0);
-    started = true;
 }
 
 // A room: walled edges and a few wall blocks, as a play room is drawn.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench_support.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
@@ -11,17 +12,6 @@
 extern const char font_sans_jhf[];
 
 namespace {
-
-void start_headless_graphics() {
-    static bool started = false;
-    if (started) return;
-    setenv("NIDREL_VIDEO", "headless", 1);
-    platform_start();
-    registerbgidriver();
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
-    started = true;
-}
 
 // One centred line of text, redrawn in a new colour each time as the game
 // does when it flashes or erases a line.

@@ -15,25 +15,9 @@ struct doors_fixture : testing::Test {
     void SetUp() override {
         start_headless_graphics();
         clear_doors();
-        // Items of recognisable colours on the art page, then cut.
-        setactivepage(ART_PAGE);
-        cleardevice();
-        setfillstyle(SOLID_FILL, 9);
-        bar(379, 199, 415, 208);
-        bar(431, 7, 440, 43);
-        setfillstyle(SOLID_FILL, 10);
-        bar(338, 199, 375, 208);
-        bar(449, 64, 458, 101);
-        // Door frames: posts in colour 7, the doorway in colour 2.
-        setfillstyle(SOLID_FILL, 7);
-        bar(378, 225, 449, 259);
-        bar(430, 64, 446, 208);
-        setfillstyle(SOLID_FILL, 2);
-        bar(385, 225, 442, 241);
-        bar(385, 243, 442, 259);
-        bar(430, 144, 446, 201);
-        bar(430, 71, 446, 128);
-        setactivepage(0);
+        // Door items of colour 9, energy items of colour 10, frames with
+        // posts of colour 7 around a doorway of colour 2.
+        draw_fixture_art(false);
         grab_sprites();
     }
 };

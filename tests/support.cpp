@@ -140,28 +140,26 @@ void write_minimal_round(const std::string& dir, int round) {
     write_file(dir + "/maze." + n, "1\n0 0 0 0 0\n");
 }
 
-void write_fixture_round(const std::string& dir, const fixture_round& spec) {
-    const int previous_page = getactivepage();
+void draw_fixture_art(bool open_frames) {
     setactivepage(1);
     cleardevice();
     // Wall blocks: horizontal 64x17 at (0,0), vertical 17x64 at (0,20).
     setfillstyle(SOLID_FILL, 1);
     bar(0, 0, 63, 16);
     bar(0, 20, 16, 83);
-    // Door frames.
-    const int post = spec.open_frames ? 0 : 7, doorway = spec.open_frames ? 0 : 2;
-    setfillstyle(SOLID_FILL, post);
-    bar(378, 225, 449, 259);
-    bar(430, 64, 446, 208);
-    setfillstyle(SOLID_FILL, doorway);
-    bar(385, 225, 442, 241);
-    bar(385, 243, 442, 259);
-    bar(430, 144, 446, 201);
-    bar(430, 71, 446, 128);
     // Pocket field 64x64 at (100, 0): wall with an open pixel at every even x and y.
     bar(100, 0, 163, 63);
     for (int y = 0; y < 64; y += 2)
         for (int x = 0; x < 64; x += 2) putpixel(100 + x, y, 0);
+    // Door frames.
+    setfillstyle(SOLID_FILL, open_frames ? 0 : 7);
+    bar(378, 225, 449, 259);
+    bar(430, 64, 446, 208);
+    setfillstyle(SOLID_FILL, open_frames ? 0 : 2);
+    bar(385, 225, 442, 241);
+    bar(385, 243, 442, 259);
+    bar(430, 144, 446, 201);
+    bar(430, 71, 446, 128);
     // Items and gauge.
     setfillstyle(SOLID_FILL, 9);
     bar(379, 199, 415, 208);
@@ -171,10 +169,15 @@ void write_fixture_round(const std::string& dir, const fixture_round& spec) {
     bar(449, 64, 458, 101);
     bar(0, 300, 199, 311);
     // Title frames: a dot moving across.
-    for (int k = 0; k < 8; ++k) {
-        setfillstyle(SOLID_FILL, 15);
-        bar(286 + 2 * k, 23 * k + 10, 287 + 2 * k, 23 * k + 11);
-    }
+    setfillstyle(SOLID_FILL, 15);
+    for (int k = 0; k < 8; ++k) bar(286 + 2 * k, 23 * k + 10, 287 + 2 * k, 23 * k + 11);
+    setactivepage(0);
+}
+
+void write_fixture_round(const std::string& dir, const fixture_round& spec) {
+    const int previous_page = getactivepage();
+    draw_fixture_art(spec.open_frames);
+    setactivepage(1);
     std::string image;
     for (int y = 0; y < 480; y += 120) {
         const image_block strip = grab_image(0, y, 639, y + 119);

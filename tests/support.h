@@ -64,3 +64,5 @@ struct fixture_round {
     bool pockets = false;
 };
 void write_fixture_round(const std::string& dir, const fixture_round& spec);
+// The fixture round's art page drawn on page 1 (page 0 active afterwards).
+void draw_fixture_art(bool open_frames);
