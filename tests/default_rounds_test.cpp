@@ -1,0 +1,310 @@
+// The default rounds in data/: every room file passes the game's own check,
+// the mazes lead from room 1 to a distant goal, every play room can be
+// crossed from the start to each doorway, the palettes keep the creatures in
+// sight, the artwork's fixed pictures are in place and the instructions fit
+// their screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <queue>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frame/options.h"
+#include "frame/startup.h"
+#include "gamedata/artwork.h"
+#include "gamedata/maze.h"
+#include "gamedata/room.h"
+#include "platform/graphics.h"
+#include "platform/text.h"
+#include "play/doors.h"
+#include "play/status_bar.h"
+#include "support.h"
+
+namespace {
+
+constexpr int PLAY_ROWS = 460;  // rows 0-459: the play area above the bar
+constexpr int START_X = 319, START_Y = 229;
+
+bool is_wall(int colour) { return colour >= 1 && colour <= 11; }
+
+// A scratch copy of data/ as the current directory, with graphics started and
+// the round's artwork and maze loaded the way the game loads them.
+struct default_rounds : testing::TestWithParam<int> {
+    scratch_dir dir;
+    void SetUp() override {
+        for (const auto& entry : std::filesystem::directory_iterator(NIDREL_SOURCE_DIR "/data"))
+            std::filesystem::copy(entry.path(), dir.file(entry.path().filename().string()));
+        start_headless_graphics();
+        play_max_x = 639;
+        play_max_y = 459;
+        round_number = static_cast<int16_t>(GetParam());
+        energy = 200;
+        score = 0.0f;
+        ASSERT_EQ(exit_status_of([] {
+                      setactivepage(ART_PAGE);
+                      load_image();
+                      setactivepage(0);
+                      load_maze();
+                  }),
+                  -1);
+    }
+    std::string room_name(int room) const {
+        return std::to_string(room) + "." + std::to_string(GetParam());
+    }
+    // Shows the room as the game does; false when the game ends on it.
+    bool show(int room) {
+        std::string printed;
+        const int status = exit_status_of([room] { show_room(static_cast<int16_t>(room)); }, &printed);
+        EXPECT_EQ(status, -1) << room_name(room) << ": " << printed;
+        return status == -1;
+    }
+};
+
+// Positions of the player's centre reachable from the start over the page,
+// where a position counts as open when no wall pixel lies within `reach`
+// of it (a square for the game's own clearance, a disc for the width test).
+std::vector<char> reachable(const uint8_t* page, int reach, bool disc) {
+    std::vector<char> near_wall(SCREEN_WIDTH * PLAY_ROWS, 0);
+    for (int y = 0; y < PLAY_ROWS; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            if (!is_wall(page[y * SCREEN_WIDTH + x])) continue;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    if (disc && dx * dx + dy * dy > reach * reach) continue;
+                    const int px = x + dx, py = y + dy;
+                    if (px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < PLAY_ROWS)
+                        near_wall[py * SCREEN_WIDTH + px] = 1;
+                }
+        }
+    std::vector<char> seen(SCREEN_WIDTH * PLAY_ROWS, 0);
+    auto open = [&](int x, int y) {
+        return x >= 4 && x <= 635 && y >= 4 && y <= 455 && !near_wall[y * SCREEN_WIDTH + x];
+    };
+    if (!open(START_X, START_Y)) return seen;
+    std::queue<int> todo;
+    todo.push(START_Y * SCREEN_WIDTH + START_X);
+    seen[START_Y * SCREEN_WIDTH + START_X] = 1;
+    while (!todo.empty()) {
+        const int at = todo.front();
+        todo.pop();
+        const int x = at % SCREEN_WIDTH, y = at / SCREEN_WIDTH;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (!open(nx, ny) || seen[ny * SCREEN_WIDTH + nx]) continue;
+            seen[ny * SCREEN_WIDTH + nx] = 1;
+            todo.push(ny * SCREEN_WIDTH + nx);
+        }
+    }
+    return seen;
+}
+
+// Which of the four exits (top, bottom, right, left) the reached positions
+// touch: x = 4 or 635 with 196 < y < 253, y = 4 or 455 with 291 < x < 348.
+std::string exits_reached(const std::vector<char>& seen) {
+    bool top = false, bottom = false, right = false, left = false;
+    for (int y = 197; y < 253; ++y) {
+        left |= seen[y * SCREEN_WIDTH + 4] != 0;
+        right |= seen[y * SCREEN_WIDTH + 635] != 0;
+    }
+    for (int x = 292; x < 348; ++x) {
+        top |= seen[4 * SCREEN_WIDTH + x] != 0;
+        bottom |= seen[455 * SCREEN_WIDTH + x] != 0;
+    }
+    return std::string(top ? "T" : "-") + (bottom ? "B" : "-") + (right ? "R" : "-") + (left ? "L" : "-");
+}
+
+double colour_distance(const int16_t* a, const int16_t* b) {
+    return std::sqrt(double((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                            (a[2] - b[2]) * (a[2] - b[2])));
+}
+
+int brightness(const int16_t* c) { return std::max({c[0], c[1], c[2]}); }
+
+}  // namespace
+
+TEST_P(default_rounds, EveryRoomFileShowsWithoutFault) {
+    ASSERT_GE(goal_room, 13);
+    for (int room = 0; room <= goal_room; ++room) {
+        ASSERT_TRUE(file_exists(room_name(room))) << room_name(room);
+        if (!show(room)) continue;
+        EXPECT_GT(std::strlen(room_title), 0u) << room_name(room);
+        EXPECT_LE(std::strlen(room_title), 44u) << room_name(room);
+        int records = 0;
+        std::ifstream file(room_name(room));
+        std::string line;
+        while (std::getline(file, line)) records += line.rfind("-1", 0) == 0;
+        EXPECT_LE(records, CLIP_RECORDS) << room_name(room);
+    }
+}
+
+TEST_P(default_rounds, TheMazeLeadsFromRoomOneToADistantGoal) {
+    for (int exit = 0; exit < 4; ++exit) EXPECT_EQ(exit_table[0][exit], 1) << "title room row";
+    // Every exit of every play room leads to a room that has a file.
+    for (int room = 1; room < goal_room; ++room)
+        for (int exit = 0; exit < 4; ++exit) {
+            const int to = exit_table[room][exit];
+            EXPECT_GE(to, 1) << room << " exit " << exit;
+            EXPECT_LE(to, goal_room) << room << " exit " << exit;
+            EXPECT_TRUE(file_exists(room_name(to))) << room << " exit " << exit;
+        }
+    // Breadth first from room 1: the goal is at least four exits away and
+    // every play room can be reached.
+    std::vector<int> distance(static_cast<std::size_t>(goal_room) + 1, -1);
+    std::queue<int> todo;
+    distance[1] = 0;
+    todo.push(1);
+    while (!todo.empty()) {
+        const int room = todo.front();
+        todo.pop();
+        if (room == goal_room) continue;
+        for (int exit = 0; exit < 4; ++exit) {
+            const int to = exit_table[room][exit];
+            if (to < 1 || to > goal_room || distance[static_cast<std::size_t>(to)] >= 0) continue;
+            distance[static_cast<std::size_t>(to)] = distance[static_cast<std::size_t>(room)] + 1;
+            todo.push(to);
+        }
+    }
+    EXPECT_GE(distance[static_cast<std::size_t>(goal_room)], 4);
+    for (int room = 1; room < goal_room; ++room)
+        EXPECT_GE(distance[static_cast<std::size_t>(room)], 0) << "room " << room << " is never reached";
+    // Some loops and some dead ends: more links between rooms than a tree
+    // has, and a room whose every exit leads to the same neighbour.
+    std::set<std::pair<int, int>> links;
+    bool dead_end = false;
+    for (int room = 1; room < goal_room; ++room) {
+        std::set<int> neighbours;
+        for (int exit = 0; exit < 4; ++exit) {
+            const int to = exit_table[room][exit];
+            neighbours.insert(to);
+            if (to != room) links.insert({std::min(room, to), std::max(room, to)});
+        }
+        dead_end |= neighbours.size() == 1;
+    }
+    EXPECT_GT(static_cast<int>(links.size()), goal_room);
+    EXPECT_TRUE(dead_end);
+}
+
+// Drawn as the game draws it, with all four doors open: the start is open, a
+// player keeping 3 pixels from walls reaches every exit, and so does one who
+// keeps 8 pixels clear on all sides (paths 15 pixels wide or more); the room
+// leaves enough floor for forty creatures, and its walls use only 1 to 11.
+TEST_P(default_rounds, EveryPlayRoomCanBeCrossedFromTheStart) {
+    for (int room = 1; room < goal_room; ++room) {
+        clear_doors();
+        if (!show(room)) continue;
+        for (int16_t door = 0; door < 4; ++door) open_door(static_cast<int16_t>(room), door);
+        paint_open_doorways(static_cast<int16_t>(room));
+        const uint8_t* page = page_pixels(0);
+        long floor = 0, stray = 0;
+        for (int i = 0; i < SCREEN_WIDTH * PLAY_ROWS; ++i) {
+            floor += page[i] == 0;
+            stray += page[i] >= 12;
+        }
+        EXPECT_EQ(stray, 0) << room_name(room) << ": pixels in creature or player colours";
+        EXPECT_GE(floor * 100, 35L * SCREEN_WIDTH * PLAY_ROWS) << room_name(room);
+        EXPECT_EQ(exits_reached(reachable(page, 3, false)), "TBRL") << room_name(room);
+        EXPECT_EQ(exits_reached(reachable(page, 7, true)), "TBRL") << room_name(room) << " (wide paths)";
+    }
+}
+
+// The title room leaves the animation's place (261,186)-(277,207) black, with
+// 4 pixels to spare all round, and has a picture around it.
+TEST_P(default_rounds, TheTitleRoomLeavesTheAnimationPlaceFree) {
+    ASSERT_TRUE(show(0));
+    const uint8_t* page = page_pixels(0);
+    for (int y = 186 - 4; y <= 207 + 4; ++y)
+        for (int x = 261 - 4; x <= 277 + 4; ++x)
+            ASSERT_EQ(page[y * SCREEN_WIDTH + x], 0) << x << "," << y;
+    long drawn = 0;
+    for (int i = 0; i < SCREEN_WIDTH * PLAY_ROWS; ++i) drawn += page[i] != 0;
+    EXPECT_GE(drawn * 4, 1L * SCREEN_WIDTH * PLAY_ROWS) << "a quarter of the title at least is picture";
+}
+
+// The creatures (12, 13, 14) stand out on the floor and from each other, the
+// player and the text (15) are bright, and the status bar's colour-0 text
+// reads on its colour-15 ground.
+TEST_P(default_rounds, PalettesKeepCreaturesAndTextInSight) {
+    for (int room = 0; room < goal_room; ++room) {
+        load_room(static_cast<int16_t>(room));
+        free_room();
+        const auto& p = room_palette;
+        EXPECT_LE(brightness(p[0]), 16) << room_name(room) << ": floor too bright";
+        EXPECT_GE(std::min({p[15][0], p[15][1], p[15][2]}), 50) << room_name(room);
+        for (int c = 12; c <= 14; ++c) {
+            EXPECT_GE(brightness(p[c]), 48) << room_name(room) << " colour " << c;
+            EXPECT_GE(colour_distance(p[c], p[0]), 45.0) << room_name(room) << " colour " << c;
+            for (int d = c + 1; d <= 14; ++d)
+                EXPECT_GE(colour_distance(p[c], p[d]), 30.0) << room_name(room) << " " << c << "/" << d;
+        }
+        EXPECT_GE(colour_distance(p[15], p[0]), 80.0) << room_name(room);
+    }
+}
+
+// The pictures the game copies from fixed places of the art page: door frames
+// of wall colours around a colour-2 doorway, two clearly different items,
+// a full gauge and an animation whose frames differ.
+TEST_P(default_rounds, TheArtworkHoldsItsFixedPictures) {
+    setactivepage(ART_PAGE);
+    for (int door = 0; door < 4; ++door) {
+        const screen_rect& f = door_frame_sources[door];
+        const bool horizontal = f.x2 - f.x1 > f.y2 - f.y1;
+        for (int y = f.y1; y <= f.y2; ++y)
+            for (int x = f.x1; x <= f.x2; ++x) {
+                const int offset = horizontal ? x - f.x1 : y - f.y1;
+                const int colour = getpixel(x, y);
+                if (offset >= 7 && offset <= 64)
+                    ASSERT_EQ(colour, 2) << "door " << door << " at " << x << "," << y;
+                else
+                    ASSERT_TRUE(is_wall(colour)) << "door " << door << " at " << x << "," << y;
+            }
+    }
+    auto picture = [](int x1, int y1, int x2, int y2) { return grab_image(x1, y1, x2, y2); };
+    // Items drawn on the doorway's colour 2: compare them cut to one size.
+    int differing = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 37; ++x) differing += getpixel(379 + x, 199 + y) != getpixel(338 + x, 199 + y);
+    EXPECT_GE(differing, 60) << "door and energy items look alike";
+    EXPECT_NE(picture(431, 7, 440, 43), picture(449, 64, 458, 100));
+    long empty = 0;
+    for (int y = 300; y <= 311; ++y)
+        for (int x = 0; x <= 199; ++x) empty += getpixel(x, y) == 0;
+    EXPECT_EQ(empty, 0) << "the gauge is drawn full";
+    std::set<image_block> frames;
+    for (int k = 0; k < 8; ++k) frames.insert(picture(286, 23 * k, 302, 23 * k + 21));
+    EXPECT_EQ(frames.size(), 8u);
+    setactivepage(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, default_rounds, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "round" + std::to_string(info.param);
+                         });
+
+// The instructions screen: no empty lines, every line fits the screen's width
+// at its size, and the text ends above the prompt at y = 440.
+TEST(default_instructions, FitTheirScreen) {
+    start_headless_graphics();
+    std::ifstream file(NIDREL_SOURCE_DIR "/data/instr.dat");
+    ASSERT_TRUE(file.good());
+    std::string line;
+    int y = 68, lines = 0;
+    while (std::getline(file, line)) {
+        ++lines;
+        ASSERT_FALSE(line.empty()) << "line " << lines << " is empty";
+        const bool heading = line[0] == '*';
+        if (heading) {
+            line[0] = ' ';
+            y += 7;
+        }
+        settextstyle(SMALL_FONT, HORIZ_DIR, heading ? 6 : 5);
+        EXPECT_LE(textwidth(line.c_str()), 620) << "line " << lines << " too wide: " << line;
+        y += textheight(line.c_str()) + (heading ? 3 : 2);
+    }
+    EXPECT_GT(lines, 10);
+    EXPECT_LE(y, 440) << "the text runs into the prompt";
+}

@@ -1,0 +1,95 @@
+// Map of the default art page: where each picture of a round's artwork lies.
+// Both default rounds use the same places, each drawing its own look into
+// them, so a room layout can be written once in terms of these names.
+#pragma once
+
+struct art_piece {
+    const char* name;
+    int x, y, w, h;  // top-left corner and size on the art page
+    int x2() const { return x + w - 1; }
+    int y2() const { return y + h - 1; }
+};
+
+// Fixed places that the game itself copies from the art page.
+namespace fixed {
+constexpr int TITLE_FRAME_X = 286;  // frame k: (286, 23k)-(302, 23k+21)
+constexpr art_piece TITLE_FRAMES{"title frames", 286, 0, 17, 183};
+constexpr art_piece DOOR_ITEM_H{"door item horizontal", 379, 199, 37, 10};
+constexpr art_piece DOOR_ITEM_V{"door item vertical", 431, 7, 10, 37};
+constexpr art_piece ENERGY_ITEM_H{"energy item horizontal", 338, 199, 38, 10};
+constexpr art_piece ENERGY_ITEM_V{"energy item vertical", 449, 64, 10, 38};
+constexpr art_piece FRAME_BOTTOM{"door frame bottom", 378, 225, 72, 17};
+constexpr art_piece FRAME_TOP{"door frame top", 378, 243, 72, 17};
+constexpr art_piece FRAME_LEFT{"door frame left", 430, 137, 17, 72};
+constexpr art_piece FRAME_RIGHT{"door frame right", 430, 64, 17, 72};
+constexpr art_piece GAUGE{"energy gauge", 0, 300, 200, 12};
+}  // namespace fixed
+
+// Room pieces. Walls are 16 thick; the border pieces 17, the depth of a
+// doorway. Pieces whose corners are floor (pillars, round set pieces) copy
+// that floor too, so they go on open floor or before the walls they touch.
+namespace art {
+// Border of a play room: EDGE_H covers x 0-290 (and 349-639) of the top and
+// bottom edges, EDGE_V rows 0-195 (and 254-449) of the side edges; CORNER
+// caps the four corners and juts 7 pixels into the room.
+constexpr art_piece EDGE_H{"edge horizontal", 0, 312, 291, 17};
+constexpr art_piece EDGE_V{"edge vertical", 583, 0, 17, 196};
+constexpr art_piece CORNER{"corner", 603, 0, 24, 24};
+
+// Wall lengths.
+constexpr art_piece H32{"wall h32", 228, 134, 32, 16};
+constexpr art_piece H64{"wall h64", 82, 66, 64, 16};
+constexpr art_piece H96{"wall h96", 130, 134, 96, 16};
+constexpr art_piece H128{"wall h128", 0, 186, 128, 16};
+constexpr art_piece H192{"wall h192", 0, 282, 192, 16};
+constexpr art_piece V32{"wall v32", 531, 0, 16, 32};
+constexpr art_piece V64{"wall v64", 513, 0, 16, 64};
+constexpr art_piece V96{"wall v96", 495, 0, 16, 96};
+constexpr art_piece V128{"wall v128", 477, 0, 16, 128};
+constexpr art_piece V192{"wall v192", 459, 0, 16, 192};
+constexpr art_piece CAP16{"wall cap", 208, 50, 16, 16};
+
+// Pillars and blocks.
+constexpr art_piece PIL24{"pillar 24", 148, 50, 24, 24};
+constexpr art_piece PIL32{"pillar 32", 174, 50, 32, 32};
+constexpr art_piece COL48{"column 48", 148, 0, 48, 48};
+constexpr art_piece BLK48{"block 48", 198, 0, 48, 48};
+constexpr art_piece BLK64{"block 64", 82, 0, 64, 64};
+
+// Set pieces (round 0 / round 1).
+constexpr art_piece SET80{"fountain / kiln", 0, 0, 80, 80};
+constexpr art_piece SET96{"sarcophagus / workbench", 130, 84, 96, 48};
+constexpr art_piece POOL{"pool / vat", 0, 84, 128, 64};
+constexpr art_piece STATUE{"obelisk / barrels", 248, 0, 32, 48};
+constexpr art_piece TREE{"crystals / tree", 228, 84, 48, 48};
+// Channels tile end to end; bridges are laid across them.
+constexpr art_piece CHAN_H{"channel horizontal", 0, 152, 128, 32};
+constexpr art_piece CHAN_V{"channel vertical", 549, 0, 32, 128};
+constexpr art_piece BRIDGE_NS{"bridge north-south", 130, 152, 40, 48};
+constexpr art_piece BRIDGE_EW{"bridge east-west", 172, 152, 48, 40};
+// Diagonal walls: DIAG_DOWN runs from top-left to bottom-right, DIAG_UP from
+// bottom-left to top-right; chained at steps of (48, 48) or (48, -48).
+constexpr art_piece DIAG_DOWN{"diagonal down", 0, 214, 64, 64};
+constexpr art_piece DIAG_UP{"diagonal up", 66, 214, 64, 64};
+
+// Floor decoration, small enough to stand anywhere.
+constexpr art_piece GRATE{"grate", 226, 50, 16, 16};
+constexpr art_piece RUNE{"rune", 244, 50, 12, 12};
+constexpr art_piece PEBBLES{"pebbles", 258, 50, 12, 8};
+constexpr art_piece LAMP{"lamp", 272, 50, 12, 12};
+
+// Title room.
+constexpr art_piece NICHE{"niche", 222, 152, 45, 60};
+constexpr art_piece FRIEZE{"frieze", 303, 0, 120, 12};
+constexpr art_piece GATE{"gate", 384, 360, 112, 112};
+constexpr art_piece LETTER_N{"letter N", 0, 360, 100, 120};
+constexpr art_piece LETTER_I{"letter i", 104, 360, 20, 120};
+constexpr art_piece LETTER_D{"letter d", 128, 360, 80, 120};
+constexpr art_piece LETTER_R{"letter r", 212, 400, 64, 80};
+constexpr art_piece LETTER_E{"letter e", 276, 400, 80, 80};
+constexpr art_piece LETTER_L{"letter l", 360, 360, 20, 120};
+}  // namespace art
+
+// Every room piece and fixed place, for the overlap check of the generator.
+extern const art_piece* const all_art_pieces[];
+extern const int all_art_piece_count;

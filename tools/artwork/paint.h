@@ -1,0 +1,44 @@
+// Drawing helpers of the artwork generator: filled shapes, shading of masks
+// and a fixed hash for textures, so that every run draws the same pixels.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "art_map.h"
+
+// Deterministic noise: the same arguments always give the same value.
+uint32_t hash3(int x, int y, int seed);
+// 0 .. n-1 from the hash.
+int hash_below(int x, int y, int seed, int n);
+
+void fill_rect(int x, int y, int w, int h, int colour);
+void fill_piece(const art_piece& piece, int colour);
+void plot(int x, int y, int colour);
+
+// A shape inside a w x h box at (x, y), given by a test of local coordinates.
+using shape_test = std::function<bool(int u, int v)>;
+
+// How a shape is coloured: the rim facing the light (up and left), the rim
+// facing away, an outline one pixel outside the far rim, and the body colour
+// chosen per pixel.
+struct bevel_style {
+    int light;        // rim on the lit sides
+    int shade;        // rim on the far sides
+    int outline;      // outermost ring of the far sides; -1 for none
+    int rim_width;    // width of both rims
+    std::function<int(int u, int v)> body;
+};
+
+// Fills every pixel of the box for which `inside` holds, shading its edges by
+// the direction in which the shape ends. Pixels outside are left untouched.
+void paint_shape(int x, int y, int w, int h, const shape_test& inside, const bevel_style& style);
+
+// Lit sphere or dome inside a w x h box: the colour at each pixel is chosen
+// from `ramp` (dark to light) by the angle to a light from the top left.
+void paint_dome(int x, int y, int w, int h, const int* ramp, int ramp_size, double height);
+
+// Distance from (u, v) to the nearest point outside the shape, up to `cap`.
+double depth_inside(const shape_test& inside, int u, int v, int cap);
+
+// Ellipse test in box coordinates: centre (cx, cy), radii rx, ry.
+bool in_ellipse(double u, double v, double cx, double cy, double rx, double ry);
