@@ -1,0 +1,36 @@
+// The committed demo of the default rounds: its script, replayed with its
+// seed and options, gives exactly its trace, so any change to the game's
+// behaviour shows here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "support.h"
+
+TEST(Demo, ReplayGivesTheCommittedTrace) {
+    const std::string demo = std::string(NIDREL_SOURCE_DIR) + "/tests/demo/";
+    const std::string script = read_file(demo + "demo.script");
+    ASSERT_FALSE(script.empty());
+    // "# Made by nidrel-route: seed N, options -d1 ..."
+    const std::string header = script.substr(0, script.find('\n'));
+    const std::size_t seed_at = header.find("seed ") + 5;
+    const std::string seed = header.substr(seed_at, header.find(',', seed_at) - seed_at);
+    std::vector<std::string> options;
+    std::istringstream words(header.substr(header.find("options") + 7));
+    for (std::string word; words >> word;)
+        if (word != "none") options.push_back(word);
+
+    scratch_dir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(NIDREL_SOURCE_DIR) + "/data"))
+        if (entry.path().filename() != "hiscores.dat")
+            std::filesystem::copy(entry.path(), dir.file(entry.path().filename().string()));
+    const run_result r = run_nidrel(dir.path, options,
+                                    {{"NIDREL_SEED", seed},
+                                     {"NIDREL_SCRIPT", demo + "demo.script"},
+                                     {"NIDREL_TRACE", dir.file("trace")}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string trace = read_file(dir.file("trace"));
+    EXPECT_EQ(trace, read_file(demo + "demo.trace"));
+    EXPECT_NE(trace.find(" round 1\n"), std::string::npos);
+}
