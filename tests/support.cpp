@@ -68,6 +68,13 @@ bool file_exists(const std::string& path) { return std::filesystem::exists(path)
 run_result run_nidrel(const std::string& dir, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env, int signal_after_ms,
                       int signal) {
+    return run_program(NIDREL_BINARY, dir, args, env, signal_after_ms, signal);
+}
+
+run_result run_program(const char* binary, const std::string& dir,
+                       const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env, int signal_after_ms,
+                       int signal) {
     const std::string out_path = dir + "/.stdout", err_path = dir + "/.stderr";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -82,10 +89,10 @@ run_result run_nidrel(const std::string& dir, const std::vector<std::string>& ar
             unsetenv(name);
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(NIDREL_BINARY));
+        argv.push_back(const_cast<char*>(binary));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(NIDREL_BINARY, argv.data());
+        execv(binary, argv.data());
         _exit(127);
     }
     int status = 0;

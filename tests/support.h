@@ -37,6 +37,12 @@ run_result run_nidrel(const std::string& dir, const std::vector<std::string>& ar
                       const std::map<std::string, std::string>& env = {},
                       int signal_after_ms = 0, int signal = 0);
 
+// The same for another program of the project.
+run_result run_program(const char* binary, const std::string& dir,
+                       const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env = {},
+                       int signal_after_ms = 0, int signal = 0);
+
 // Runs fn and returns the status of the program end it raised, or -1 when it
 // returned normally. Standard output printed meanwhile goes into *out.
 int exit_status_of(const std::function<void()>& fn, std::string* out = nullptr);
