@@ -63,6 +63,9 @@ struct round_plan {
     maze_plan maze;
 };
 
+// Puts the pieces of a title room into r.
+void lay_out_title(room_plan& r);
+
 round_plan stone_round();  // round 0
 round_plan brick_round();  // round 1
 

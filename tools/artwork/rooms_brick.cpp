@@ -43,33 +43,10 @@ room_plan make_room(const char* title, const brick_look& look) {
     return r;
 }
 
-// The title: the name over a row of windows (something watches from the
-// second, where the title animation plays), and the gate into the maze.
+// The title room in this round's colours.
 room_plan title_room() {
     room_plan r = make_room("Gatehouse", {10, 0.62, 15, 38, 8, 28, 320, 180, 80});
-    // A closed frame: the edges, with the doorway gaps covered too.
-    r.put(art::EDGE_V, {{0, 0}, {0, 130}, {0, 254}, {623, 0}, {623, 130}, {623, 254}});
-    r.put(art::EDGE_H, {{0, 0}, {174, 0}, {349, 0}, {0, 444}, {174, 444}, {349, 444}});
-    r.put(art::CORNER, {{0, 0}, {616, 0}, {0, 437}, {616, 437}});
-    const int top = 26;
-    r.put(art::LETTER_N, {{105, top}});
-    r.put(art::LETTER_I, {{218, top}});
-    r.put(art::LETTER_D, {{251, top}});
-    r.put(art::LETTER_R, {{344, top + 40}});
-    r.put(art::LETTER_E, {{417, top + 40}});
-    r.put(art::LETTER_L, {{510, top}});
-    // A wall with windows centred on x 167, 269, 371 and 473; the second
-    // frames the animation at (261,186)-(277,207).
-    for (int y : {164, 180, 196, 208}) r.hwall(96, y, 448);
-    r.put(art::NICHE, {{145, 164}, {247, 164}, {349, 164}, {451, 164}});
-    r.put(art::FRIEZE, {{80, 152}, {200, 152}, {320, 152}, {440, 152}, {80, 224}, {200, 224}, {320, 224},
-                        {440, 224}});
-    r.put(art::GATE, {{264, 332}});
-    r.put(art::STATUE, {{214, 392}, {394, 392}});
-    r.put(art::LAMP, {{238, 330}, {390, 330}});
-    r.put(art::SET80, {{60, 282}, {500, 282}});
-    r.put(art::PIL24, {{150, 268}, {466, 268}, {150, 396}, {466, 396}});
-    r.put(art::COL48, {{40, 380}, {552, 380}});
+    lay_out_title(r);
     return r;
 }
 
