@@ -223,18 +223,26 @@ void getimage(int x1, int y1, int x2, int y2, unsigned char* block) {
     block[3] = static_cast<unsigned char>((h - 1) >> 8);
     unsigned char* out = block + 4;
     for (int row = 0; row < h; ++row) {
-        std::memset(out, 0, static_cast<std::size_t>(4 * row_bytes));
         const int y = y1 + row;
-        for (int col = 0; col < w; ++col) {
-            const int x = x1 + col;
-            const int colour = (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT)
-                                   ? pages[active_page][y][x]
-                                   : 0;
-            if (colour == 0) continue;
-            const unsigned char bit = static_cast<unsigned char>(0x80 >> (col & 7));
-            const int byte = col >> 3;
-            for (int plane = 3; plane >= 0; --plane)
-                if (colour & (1 << plane)) out[(3 - plane) * row_bytes + byte] |= bit;
+        // Eight pixels at a time into one byte of each plane, leftmost pixel
+        // in the top bit; pixels off the page and pad bits are 0.
+        for (int byte = 0; byte < row_bytes; ++byte) {
+            unsigned p3 = 0, p2 = 0, p1 = 0, p0 = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int col = 8 * byte + bit, x = x1 + col;
+                const unsigned colour =
+                    (col < w && x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT)
+                        ? pages[active_page][y][x]
+                        : 0u;
+                p3 = (p3 << 1) | ((colour >> 3) & 1u);
+                p2 = (p2 << 1) | ((colour >> 2) & 1u);
+                p1 = (p1 << 1) | ((colour >> 1) & 1u);
+                p0 = (p0 << 1) | (colour & 1u);
+            }
+            out[byte] = static_cast<unsigned char>(p3);
+            out[row_bytes + byte] = static_cast<unsigned char>(p2);
+            out[2 * row_bytes + byte] = static_cast<unsigned char>(p1);
+            out[3 * row_bytes + byte] = static_cast<unsigned char>(p0);
         }
         out += 4 * row_bytes;
     }
