@@ -23,38 +23,6 @@ struct scenario : testing::Test {
     }
 };
 
-// Reads a palette PNG: indices and the 16 entries.
-bool read_png(const std::string& path, std::vector<uint8_t>& pixels,
-              std::vector<png_color>& entries, int& color_type, int& depth) {
-    png_image image{};
-    (void)image;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    color_type = png_get_color_type(png, info);
-    depth = png_get_bit_depth(png, info);
-    png_colorp palette = nullptr;
-    int count = 0;
-    png_get_PLTE(png, info, &palette, &count);
-    entries.assign(palette, palette + count);
-    pixels.assign(static_cast<size_t>(w) * h, 0);
-    std::vector<png_bytep> rows(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = &pixels[static_cast<size_t>(y) * w];
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return w == 640 && h == 480;
-}
-
 }  // namespace
 
 TEST_F(scenario, UsageTextEndsWithStatusZeroAndWritesNoTable) {
@@ -178,12 +146,12 @@ TEST_F(scenario, ShotOfTheInitializingScreen) {
     const run_result r = run({}, {{"NIDREL_SHOT", dir.file("last.png")}});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Unrecoverable Error --- LEVELS - pallet corrupt\n");
-    std::vector<uint8_t> pixels;
-    std::vector<png_color> entries;
-    int type = 0, depth = 0;
-    ASSERT_TRUE(read_png(dir.file("last.png"), pixels, entries, type, depth));
-    EXPECT_EQ(type, PNG_COLOR_TYPE_PALETTE);
-    EXPECT_EQ(depth, 8);
+    decoded_png png;
+    ASSERT_TRUE(read_png(dir.file("last.png"), &png));
+    const std::vector<uint8_t>& pixels = png.pixels;
+    const std::vector<png_color>& entries = png.palette;
+    EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png.bit_depth, 8);
     ASSERT_EQ(entries.size(), 16u);
     EXPECT_EQ(entries[15].red, 255);
     EXPECT_EQ(entries[1].blue, 170);  // 42 * 255 / 63
@@ -211,14 +179,12 @@ TEST_F(scenario, ScriptShotDuringAWaitShowsThePageThen) {
     const run_result r = run({}, {{"NIDREL_SCRIPT", script("wait 1\nshot during.png\nquit\n")},
                                   {"NIDREL_SHOT", dir.file("last.png")}});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<uint8_t> during, last;
-    std::vector<png_color> entries;
-    int type = 0, depth = 0;
-    ASSERT_TRUE(read_png(dir.file("during.png"), during, entries, type, depth));
-    EXPECT_EQ(entries[15].red, 255);  // the title room's palette
-    EXPECT_EQ(during[470 * 640 + 5], 15);  // the status bar
-    ASSERT_TRUE(read_png(dir.file("last.png"), last, entries, type, depth));
-    EXPECT_EQ(during, last);
+    decoded_png during, last;
+    ASSERT_TRUE(read_png(dir.file("during.png"), &during));
+    EXPECT_EQ(during.palette[15].red, 255);  // the title room's palette
+    EXPECT_EQ(during.pixels[470 * 640 + 5], 15);  // the status bar
+    ASSERT_TRUE(read_png(dir.file("last.png"), &last));
+    EXPECT_EQ(during.pixels, last.pixels);
 }
 
 TEST_F(scenario, SameSeedAndScriptRepeatExactly) {

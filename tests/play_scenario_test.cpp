@@ -104,13 +104,17 @@ TEST_F(play_scenario, ItemsAppearAndExpireAtDifficultyOne) {
 }
 
 // The player rocks against the closed top doorway until an item is placed in
-// it (the seed decides when), takes it at once and leaves through it.
+// it (the seed decides when), takes it at once and leaves through it; in the
+// next room it runs into a wall until its energy is gone, and the next attempt
+// finds every door closed again.
 TEST_F(play_scenario, ADoorItemTakenOpensItsDoorwayAndScoresNearly50000) {
     fixture_round spec;
     spec.pockets = true;
     write_fixture_round(dir.path, spec);
     const run_result r = run({"-d1"}, "wait 1\nkey x\nwait 0.1\n" + rock_at_top_door(41) +
-                                          "key 8\nwait 2\nquit\n");
+                                          "shot open.png\nkey 8\nwait 0.5\nkey 8\nwait 3\n"
+                                          "key x\nwait 1\ntype Ab\nkey enter\nwait 1\nkey x\n"
+                                          "wait 1\nkey x\nwait 1\nshot fresh.png\nquit\n");
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> e = events();
     const std::size_t take = find(e, "take 1 door ");
@@ -120,6 +124,17 @@ TEST_F(play_scenario, ADoorItemTakenOpensItsDoorwayAndScoresNearly50000) {
     const std::size_t exit = find(e, "exit ", take);
     ASSERT_LT(exit, e.size()) << trace();
     EXPECT_EQ(e[exit], "exit 0 2");
+    const std::size_t dead = find(e, "dead ", exit);
+    ASSERT_LT(dead, e.size()) << trace();
+    EXPECT_EQ(e[dead + 1], "screen scores1");
+    EXPECT_EQ(e[dead + 2], "name 0 Ab");
+    EXPECT_EQ(e[dead + 5], "room 1") << trace();
+    // The top doorway of room 1: black while open, its frame again afterwards.
+    decoded_png open, fresh;
+    ASSERT_TRUE(read_png(dir.file("open.png"), &open));
+    ASSERT_TRUE(read_png(dir.file("fresh.png"), &fresh));
+    EXPECT_EQ(open.pixels[8 * 640 + 319], 0);
+    EXPECT_EQ(fresh.pixels[8 * 640 + 319], 2);
 }
 
 TEST_F(play_scenario, EscapeMidRoundEndsWithStatusZero) {

@@ -101,45 +101,6 @@ TEST(ConvertRows, OnlyFlaggedRowsAreWritten) {
 
 // --- Snapshots ---
 
-struct decoded_png {
-    int width = 0, height = 0, bit_depth = 0, colour_type = 0;
-    bool has_transparency = false;
-    std::vector<png_color> palette;
-    std::vector<uint8_t> pixels;
-};
-
-// Reads a PNG without transformations; false when libpng rejects it.
-bool read_png(const std::string& path, decoded_png* out) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_uint_32 width, height;
-    png_get_IHDR(png, info, &width, &height, &out->bit_depth, &out->colour_type, nullptr, nullptr,
-                 nullptr);
-    out->width = static_cast<int>(width);
-    out->height = static_cast<int>(height);
-    png_colorp entries = nullptr;
-    int count = 0;
-    if (png_get_PLTE(png, info, &entries, &count)) out->palette.assign(entries, entries + count);
-    out->has_transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    const std::size_t row_bytes = png_get_rowbytes(png, info);
-    out->pixels.resize(row_bytes * height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        png_read_row(png, &out->pixels[y * row_bytes], nullptr);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return true;
-}
-
 struct snapshot_fixture : testing::Test {
     scratch_dir dir;
     void SetUp() override { start_headless_graphics(); }

@@ -1,6 +1,9 @@
 // Helpers shared by the tests: headless graphics, scratch folders, running the
 // real binary, catching a program end.
 #pragma once
+#include <png.h>
+
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -72,3 +75,14 @@ struct fixture_round {
 void write_fixture_round(const std::string& dir, const fixture_round& spec);
 // The fixture round's art page drawn on page 1 (page 0 active afterwards).
 void draw_fixture_art(bool open_frames);
+
+// A PNG as it is stored.
+struct decoded_png {
+    int width = 0, height = 0, bit_depth = 0, colour_type = 0;
+    bool has_transparency = false;
+    std::vector<png_color> palette;
+    std::vector<uint8_t> pixels;
+};
+
+// Reads a PNG without transformations; false when libpng rejects it.
+bool read_png(const std::string& path, decoded_png* out);
