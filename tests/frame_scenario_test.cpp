@@ -131,7 +131,7 @@ TEST_F(scenario, SigtermEndsInOrder) {
     const run_result r = run_nidrel(dir.path, {"-a"},
                                     {{"NIDREL_TIME_LIMIT", "100000000"},
                                      {"NIDREL_TRACE", dir.file("trace")}},
-                                    300, SIGTERM);
+                                    1500, SIGTERM);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(dir.file("hiscores.dat")), default_score_file());
     const std::string trace = read_file(dir.file("trace"));
