@@ -71,11 +71,7 @@ int lava(int u, int v, int seed) {
     return EMBER;
 }
 
-int facet(int u, int v, int w, int h) {
-    const double du = (u + 0.5) / w - 0.5, dv = (v + 0.5) / h - 0.5;
-    if (std::fabs(du) > std::fabs(dv)) return du < 0 ? SAND : MORTAR;
-    return dv < 0 ? 6 : MORTAR;
-}
+int facet(int u, int v, int w, int h) { return facet_colour(u, v, w, h, SAND, 6, MORTAR); }
 
 // A sandstone cap: four facets meeting at a point, rimmed.
 void sand_cap(int x, int y, int w, int h) {
@@ -363,22 +359,14 @@ void bridge(const art_piece& p, bool north_south) {
 }
 
 void diagonal(const art_piece& p, bool down) {
-    fill_piece(p, 0);
-    const int w = p.w;
-    auto band = [w, down](int u, int v) {
-        const int t = down ? u - v : u - (w - 1 - v);
-        return t >= -11 && t <= 11;
-    };
-    paint_shape(p.x, p.y, p.w, p.h, band,
-                {6, 3, 1, 1, [down, w](int u, int v) {
-                     // Courses across the band every 8 pixels along it.
-                     const int along = down ? u + v : u + (w - 1 - v);
-                     const int m = ((along % 16) + 16) % 16;
-                     if (m == 0 || m == 1) return MORTAR;
-                     if (m == 2 || m == 3) return 5;
-                     if (m == 14 || m == 15) return 3;
-                     return brick_grain(u, v, 67);
-                 }});
+    paint_diagonal_band(p, down, 6, 3, 1, [](int along, int u, int v) {
+        // Courses across the band every 8 pixels along it.
+        const int m = ((along % 16) + 16) % 16;
+        if (m == 0 || m == 1) return MORTAR;
+        if (m == 2 || m == 3) return 5;
+        if (m == 14 || m == 15) return 3;
+        return brick_grain(u, v, 67);
+    });
 }
 
 void grate(const art_piece& p) {

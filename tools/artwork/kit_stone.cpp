@@ -73,11 +73,7 @@ int water(int u, int v, int seed) {
 }
 
 // Pyramid facets of a square cap seen from above.
-int facet(int u, int v, int w, int h) {
-    const double du = (u + 0.5) / w - 0.5, dv = (v + 0.5) / h - 0.5;
-    if (std::fabs(du) > std::fabs(dv)) return du < 0 ? 5 : 3;
-    return dv < 0 ? 6 : 3;
-}
+int facet(int u, int v, int w, int h) { return facet_colour(u, v, w, h, 5, 6, 3); }
 
 void round_pillar(const art_piece& p) {
     // An octagonal plinth under a round shaft.
@@ -345,22 +341,14 @@ void bridge(const art_piece& p, bool north_south) {
 
 // Diagonal walls: a band of stone, the rest of the box floor.
 void diagonal(const art_piece& p, bool down) {
-    fill_piece(p, 0);
-    const int w = p.w;
-    auto band = [w, down](int u, int v) {
-        const int t = down ? u - v : u - (w - 1 - v);
-        return t >= -11 && t <= 11;
-    };
-    paint_shape(p.x, p.y, p.w, p.h, band,
-                {6, 3, 1, 1, [down, w](int u, int v) {
-                     // Blocks across the band, a joint every 16 along it.
-                     const int along = down ? u + v : u + (w - 1 - v);
-                     const int m = ((along % 16) + 16) % 16;
-                     if (m == 0) return 1;
-                     if (m == 1) return 5;
-                     if (m == 15) return 3;
-                     return stone_grain(u, v, 71 + (along + 16) / 16);
-                 }});
+    paint_diagonal_band(p, down, 6, 3, 1, [](int along, int u, int v) {
+        // Blocks across the band, a joint every 16 along it.
+        const int m = ((along % 16) + 16) % 16;
+        if (m == 0) return 1;
+        if (m == 1) return 5;
+        if (m == 15) return 3;
+        return stone_grain(u, v, 71 + (along + 16) / 16);
+    });
 }
 
 void grate(const art_piece& p) {

@@ -96,3 +96,23 @@ double depth_inside(const shape_test& inside, int u, int v, int cap) {
         }
     return best;
 }
+
+int facet_colour(int u, int v, int w, int h, int left, int top, int far) {
+    const double du = (u + 0.5) / w - 0.5, dv = (v + 0.5) / h - 0.5;
+    if (std::fabs(du) > std::fabs(dv)) return du < 0 ? left : far;
+    return dv < 0 ? top : far;
+}
+
+void paint_diagonal_band(const art_piece& p, bool down, int light, int shade, int outline,
+                         const std::function<int(int along, int u, int v)>& texture) {
+    fill_piece(p, 0);
+    const int w = p.w;
+    auto band = [w, down](int u, int v) {
+        const int t = down ? u - v : u - (w - 1 - v);
+        return t >= -11 && t <= 11;
+    };
+    paint_shape(p.x, p.y, p.w, p.h, band,
+                {light, shade, outline, 1, [down, w, &texture](int u, int v) {
+                     return texture(down ? u + v : u + (w - 1 - v), u, v);
+                 }});
+}

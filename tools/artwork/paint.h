@@ -42,3 +42,14 @@ double depth_inside(const shape_test& inside, int u, int v, int cap);
 
 // Ellipse test in box coordinates: centre (cx, cy), radii rx, ry.
 bool in_ellipse(double u, double v, double cx, double cy, double rx, double ry);
+
+// Which of four facets meeting at the centre of a w x h box holds (u, v):
+// gives `left`, `top` or, for the right and bottom facets, `far`.
+int facet_colour(int u, int v, int w, int h, int left, int top, int far);
+
+// A diagonal wall piece: a band 23 pixels across from corner to corner of the
+// piece (top left to bottom right when `down`, else bottom left to top right)
+// on floor, shaded with `style`, whose body colour is given by `texture` from
+// the distance along the band and the pixel.
+void paint_diagonal_band(const art_piece& p, bool down, int light, int shade, int outline,
+                         const std::function<int(int along, int u, int v)>& texture);
