@@ -32,6 +32,12 @@ constexpr rgb6 ega_colours[COLOUR_COUNT] = {
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 };
 
+// The registers back to the standard 16 EGA colours.
+void reset_palette() {
+    std::memcpy(registers, ega_colours, sizeof registers);
+    changes.palette = true;
+}
+
 inline void mark_row(int page, int y) {
     if (page == 0) {
         changes.rows[y] = 1;
@@ -135,7 +141,6 @@ void cleardevice() {
 }
 
 void setcolor(int colour) { draw_colour = colour & 15; }
-int getcolor() { return draw_colour; }
 
 void putpixel(int x, int y, int colour) { plot(x, y, colour); }
 
@@ -325,10 +330,6 @@ void setrgbpalette(int colour_register, int red, int green, int blue) {
 
 const rgb6* palette_registers() { return registers; }
 
-void reset_palette() {
-    std::memcpy(registers, ega_colours, sizeof registers);
-    changes.palette = true;
-}
 
 const uint8_t* page_pixels(int page) { return &pages[page][0][0]; }
 uint8_t* page_pixels_mut(int page) { return &pages[page][0][0]; }

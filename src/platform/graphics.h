@@ -47,7 +47,6 @@ void setvisualpage(int page);
 void cleardevice();
 
 void setcolor(int colour);
-int getcolor();
 void putpixel(int x, int y, int colour);
 int getpixel(int x, int y);
 void line(int x1, int y1, int x2, int y2);
@@ -84,8 +83,6 @@ struct rgb6 {
 };
 // The registers as they stand, for presenting and snapshots.
 const rgb6* palette_registers();
-// Resets the registers to the standard 16 EGA colours.
-void reset_palette();
 
 // Raw page access for drivers, snapshots and tests.
 const uint8_t* page_pixels(int page);

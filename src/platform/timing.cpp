@@ -28,6 +28,8 @@ uint64_t now_us() {
 
 int32_t clock() { return static_cast<int32_t>(now_us() * 182 / 10000000); }
 
+double clock_seconds() { return static_cast<double>(clock()) / TICKS_PER_SECOND; }
+
 int64_t time() { return static_cast<int64_t>(std::time(nullptr)); }
 
 void pause_until(uint64_t moment_us) {

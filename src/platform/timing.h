@@ -5,8 +5,12 @@
 
 namespace platform {
 
+constexpr double TICKS_PER_SECOND = 18.2;
+
 // Timer ticks since program start, 18.2 a second.
 int32_t clock();
+// Seconds since program start as the tick count gives them.
+double clock_seconds();
 // Waits ms milliseconds.
 void delay(int ms);
 // Calendar time in seconds.

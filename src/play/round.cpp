@@ -23,10 +23,6 @@ constexpr int16_t ITEM_DOOR = 1;
 constexpr int16_t ITEM_ENERGY = 2;
 constexpr float ITEM_START_VALUE = 50000.0f;
 constexpr float ITEM_VALUE_FLOOR = 10000.0f;
-constexpr double TICKS_PER_SECOND = 18.2;
-
-double clock_seconds() { return static_cast<double>(platform::clock()) / TICKS_PER_SECOND; }
-
 uint64_t tick_length_us() {
     return TICK_BASE_US + TICK_UNIT_US * static_cast<uint64_t>(std::max<int16_t>(speed_delay, 0));
 }
@@ -108,7 +104,7 @@ int16_t play_round() {
                         item_door = place_item(current_room, ITEM_KIND_ENERGY);
                         item_state = ITEM_ENERGY;
                     }
-                    item_born = static_cast<int32_t>(clock_seconds());
+                    item_born = static_cast<int32_t>(platform::clock_seconds());
                     item_life = static_cast<int16_t>(4 + random_below(item_life_spread));
                 }
             } else if (item_touched(player_x, player_y, item_door)) {
@@ -126,7 +122,7 @@ int16_t play_round() {
                     draw_energy_gauge();
                 }
                 item_state = ITEM_NONE;
-            } else if (clock_seconds() - item_born > item_life) {
+            } else if (platform::clock_seconds() - item_born > item_life) {
                 trace_event("expire %d", item_door);
                 erase_item(item_door);
                 item_state = ITEM_NONE;

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr double KEY_WAIT_SECONDS = 180.0;
-constexpr double TICKS_PER_SECOND = 18.2;
 
 void draw_message(const char* text) {
     setcolor(15);
@@ -23,7 +22,7 @@ void draw_message(const char* text) {
 }  // namespace
 
 double seconds_since(int start_ticks) {
-    return static_cast<double>(platform::clock() - start_ticks) / TICKS_PER_SECOND;
+    return static_cast<double>(platform::clock() - start_ticks) / platform::TICKS_PER_SECOND;
 }
 
 void discard_waiting_keys() {

@@ -24,7 +24,6 @@ constexpr int IDLE_STEP_MS = 100;
 constexpr int FRAME_MS = 200;
 constexpr int HOLD_MS = 500;
 constexpr double TURN_OFF_SECONDS = 900.0;
-constexpr double TICKS_PER_SECOND = 18.2;
 constexpr int ANIMATION_X = 261;
 constexpr int ANIMATION_Y = 186;
 
@@ -36,8 +35,7 @@ void draw_title() {
 }  // namespace
 
 void run_title_loop() {
-    const int32_t start_seconds =
-        static_cast<int32_t>(static_cast<double>(platform::clock()) / TICKS_PER_SECOND);
+    const int32_t start_seconds = static_cast<int32_t>(platform::clock_seconds());
     draw_title();
     for (;;) {
         if (kbhit()) {
@@ -62,8 +60,7 @@ void run_title_loop() {
             if (frame == 3 || frame == 7) platform::delay(HOLD_MS);
         }
         if (auto_turn_off) {
-            const double elapsed =
-                static_cast<double>(platform::clock()) / TICKS_PER_SECOND - start_seconds;
+            const double elapsed = platform::clock_seconds() - start_seconds;
             if (elapsed > TURN_OFF_SECONDS) shutdown();
         }
     }

@@ -328,10 +328,7 @@ void channel(const art_piece& p, bool horizontal) {
             } else {
                 colour = lava(a, b, 63);
             }
-            if (horizontal)
-                plot(p.x + a, p.y + b, colour);
-            else
-                plot(p.x + b, p.y + a, colour);
+            plot_along(p, horizontal, a, b, colour);
         }
 }
 
@@ -350,10 +347,7 @@ void bridge(const art_piece& p, bool north_south) {
                     colour = (a % 16 == 0 || e == 0) ? 6 : (a % 16 == 5 || e == 5) ? 1 : SAND;
                 else
                     colour = (e == 1 || e == 2) ? (e == 1 ? SAND : WOOD) : (e == 3 ? WOOD : e == 4 ? 1 : 0);
-                if (north_south)
-                    plot(p.x + b, p.y + a, colour);
-                else
-                    plot(p.x + a, p.y + b, colour);
+                plot_along(p, !north_south, a, b, colour);
             }
     }
 }

@@ -312,10 +312,7 @@ void channel(const art_piece& p, bool horizontal) {
             } else {
                 colour = water(a, b, 11);
             }
-            if (horizontal)
-                plot(p.x + a, p.y + b, colour);
-            else
-                plot(p.x + b, p.y + a, colour);
+            plot_along(p, horizontal, a, b, colour);
         }
 }
 
@@ -331,10 +328,7 @@ void bridge(const art_piece& p, bool north_south) {
                 const bool post = a < 6 || a >= len - 6;
                 int colour = e == 0 ? 6 : e == 5 ? 1 : e == 4 ? 3 : (a % 6 == 0 ? 3 : 4);
                 if (post) colour = (a == 0 || a == len - 6 || e == 0) ? 6 : (a == 5 || a == len - 1 || e == 5) ? 1 : 5;
-                if (north_south)
-                    plot(p.x + b, p.y + a, colour);
-                else
-                    plot(p.x + a, p.y + b, colour);
+                plot_along(p, !north_south, a, b, colour);
             }
     }
 }

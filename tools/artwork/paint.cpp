@@ -116,3 +116,10 @@ void paint_diagonal_band(const art_piece& p, bool down, int light, int shade, in
                      return texture(down ? u + v : u + (w - 1 - v), u, v);
                  }});
 }
+
+void plot_along(const art_piece& piece, bool along_x, int a, int b, int colour) {
+    if (along_x)
+        plot(piece.x + a, piece.y + b, colour);
+    else
+        plot(piece.x + b, piece.y + a, colour);
+}

@@ -14,6 +14,9 @@ int hash_below(int x, int y, int seed, int n);
 void fill_rect(int x, int y, int w, int h, int colour);
 void fill_piece(const art_piece& piece, int colour);
 void plot(int x, int y, int colour);
+// A pixel of a lengthwise piece: `a` along its length, `b` across it; the
+// length runs along x when along_x, else along y.
+void plot_along(const art_piece& piece, bool along_x, int a, int b, int colour);
 
 // A shape inside a w x h box at (x, y), given by a test of local coordinates.
 using shape_test = std::function<bool(int u, int v)>;
