@@ -35,9 +35,9 @@ TEST_F(scores_fixture, WithoutAFileTheDefaultsAreShownAndSavedBestFirst) {
     EXPECT_EQ(score_table[0].score, 31768.0f);
     EXPECT_EQ(score_table[9].score, 13.0f);
     EXPECT_STREQ(score_table[CANDIDATE_ROW].name, "");
-    save_high_scores();
+    EXPECT_TRUE(save_high_scores());
     EXPECT_EQ(read_file("hiscores.dat"), default_score_file());
-    EXPECT_FALSE(file_exists(temporary_name_for("hiscores.dat")));
+    EXPECT_EQ(files_in(dir.path), std::vector<std::string>{"hiscores.dat"});
     // Read back, the same table.
     load_high_scores();
     EXPECT_EQ(names(), DEFAULT_NAMES);
@@ -101,7 +101,7 @@ TEST_F(scores_fixture, ALeadingBlankOfANameIsLostOnReading) {
 namespace {
 
 // Saves the default table in a child process with a file-size limit, so the
-// write fails midway; returns whether the child ended normally.
+// write fails midway; returns whether the save reported its failure.
 bool save_with_size_limit(rlim_t limit) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -109,8 +109,7 @@ bool save_with_size_limit(rlim_t limit) {
         rlimit r{limit, limit};
         setrlimit(RLIMIT_FSIZE, &r);
         load_high_scores();
-        save_high_scores();
-        _exit(0);
+        _exit(save_high_scores() ? 1 : 0);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -124,13 +123,7 @@ TEST_F(scores_fixture, AWriteThatFailsLeavesTheOldTableWhole) {
     write_file("hiscores.dat", old_table);
     ASSERT_TRUE(save_with_size_limit(40));
     EXPECT_EQ(read_file("hiscores.dat"), old_table);
-    EXPECT_FALSE(file_exists(temporary_name_for("hiscores.dat")));
-
-    // A directory standing where the temporary file goes.
-    mkdir(temporary_name_for("hiscores.dat").c_str(), 0755);
-    load_high_scores();
-    save_high_scores();
-    EXPECT_EQ(read_file("hiscores.dat"), old_table);
+    EXPECT_EQ(files_in(dir.path), std::vector<std::string>{"hiscores.dat"});
 }
 
 TEST_F(scores_fixture, SortPutsAllElevenRowsInTableOrder) {

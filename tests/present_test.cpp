@@ -141,7 +141,7 @@ TEST_F(snapshot_fixture, RoundTripsTheIndicesAndTheRegisters) {
     ASSERT_EQ(png.pixels.size(), static_cast<std::size_t>(PAGE_SIZE));
     for (int i = 0; i < PAGE_SIZE; ++i)
         ASSERT_EQ(png.pixels[i], page[i]) << "x " << i % SCREEN_WIDTH << " y " << i / SCREEN_WIDTH;
-    EXPECT_FALSE(file_exists(path + ".tmp"));
+    EXPECT_EQ(files_in(dir.path), std::vector<std::string>{"shot.png"});
 }
 
 TEST_F(snapshot_fixture, ReplacesAnEarlierFile) {
@@ -159,7 +159,7 @@ TEST_F(snapshot_fixture, ReplacesAnEarlierFile) {
 
 // Ways a write fails, and what must then hold: false, one line on standard
 // error, the target as it was and no temporary file left behind.
-enum class failure { missing_folder, folder_at_temporary, file_size_limit };
+enum class failure { missing_folder, folder_at_target, fifo_at_target, file_size_limit };
 
 struct failing_write : snapshot_fixture, testing::WithParamInterface<failure> {};
 
@@ -171,11 +171,13 @@ TEST_P(failing_write, ReportsAndLeavesNoPartialFile) {
     const std::string earlier = "the earlier snapshot";
     if (kind == failure::missing_folder)
         path = dir.file("missing/shot.png");
+    else if (kind == failure::folder_at_target)
+        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    else if (kind == failure::fifo_at_target)
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
     else
         write_file(path, earlier);
-    if (kind == failure::folder_at_temporary) {
-        ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
-    }
+    const std::vector<std::string> files_before = files_in(dir.path);
 
     rlimit saved{};
     void (*saved_handler)(int) = SIG_DFL;
@@ -200,25 +202,28 @@ TEST_P(failing_write, ReportsAndLeavesNoPartialFile) {
     EXPECT_EQ(err.compare(0, prefix.size(), prefix), 0) << err;
     EXPECT_GT(err.size(), prefix.size() + 1) << "a reason follows: " << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
-    if (kind == failure::missing_folder) {
-        EXPECT_FALSE(file_exists(path));
-        EXPECT_FALSE(file_exists(path + ".tmp"));
-    } else {
+    EXPECT_EQ(files_in(dir.path), files_before);
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st) == 0, kind != failure::missing_folder);
+    if (kind == failure::folder_at_target) {
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+    }
+    if (kind == failure::fifo_at_target) {
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+    if (kind == failure::file_size_limit) {
         EXPECT_EQ(read_file(path), earlier);
-        struct stat st;
-        const bool temporary_is_file =
-            stat((path + ".tmp").c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-        EXPECT_FALSE(temporary_is_file);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Snapshot, failing_write,
-                         testing::Values(failure::missing_folder, failure::folder_at_temporary,
-                                         failure::file_size_limit),
+                         testing::Values(failure::missing_folder, failure::folder_at_target,
+                                         failure::fifo_at_target, failure::file_size_limit),
                          [](const testing::TestParamInfo<failure>& info) {
                              switch (info.param) {
                                  case failure::missing_folder: return "MissingFolder";
-                                 case failure::folder_at_temporary: return "FolderAtTemporary";
+                                 case failure::folder_at_target: return "FolderAtTarget";
+                                 case failure::fifo_at_target: return "FifoAtTarget";
                                  case failure::file_size_limit: return "FileSizeLimit";
                              }
                              return "Unknown";

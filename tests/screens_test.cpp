@@ -352,8 +352,9 @@ TEST_F(screens, FinalScoreAgainstTheDefaultTable) {
         const page shown = visible_page();
         expect_table_layout(shown, c.message);
         if (c.row >= 0) {
-            // The typed name, drawn from x 68.
-            const page name = text_alone(SANS_SERIF_FONT, 4, LEFT_TEXT, 68, row_top(c.row), "Ann");
+            // The typed name, drawn where the table shows names.
+            const page name =
+                text_alone(SANS_SERIF_FONT, 4, LEFT_TEXT, table_name_x(), row_top(c.row), "Ann");
             const box drawn = ink_in(shown, 60, row_top(c.row), 400, row_top(c.row + 1) - 1);
             const box alone = ink_in(name, 60, row_top(c.row), 400, row_top(c.row + 1) - 1);
             EXPECT_EQ(drawn.left, alone.left);
@@ -434,7 +435,7 @@ TEST_F(screens, NameEntryKeepsTheLettersItsCountAndWidthAllow) {
         setcolor(15);
         settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);
         settextjustify(LEFT_TEXT, TOP_TEXT);
-        if (std::strcmp(c.name, "?") != 0) outtextxy(68, row_top(0), c.name);
+        if (std::strcmp(c.name, "?") != 0) outtextxy(table_name_x(), row_top(0), c.name);
         setactivepage(0);
         expected.assign(page_pixels(1), page_pixels(1) + SCREEN_WIDTH * SCREEN_HEIGHT);
         EXPECT_TRUE(visible_page() == expected);

@@ -26,6 +26,8 @@ struct scratch_dir {
 void write_file(const std::string& path, const std::string& contents);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> files_in(const std::string& folder);
 
 struct run_result {
     int status;  // exit status, or 128 + signal

@@ -6,6 +6,7 @@
 #include "frame/program_end.h"
 #include "gamedata/artwork.h"
 #include "gamedata/maze.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -59,10 +60,7 @@ void prepare_round() {
 bool round_exists(int16_t round) {
     char name[16];
     std::snprintf(name, sizeof name, "0.%d", round);
-    FILE* f = std::fopen(name, "r");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    return is_regular_file(name);
 }
 
 void settle_start_round() {
@@ -75,9 +73,11 @@ void settle_start_round() {
 
 void shutdown() {
     closegraph();
-    save_high_scores();
+    // A table that could not be saved has been reported; the run then ends
+    // with status 1, so that the lost name is not passed over as success.
+    const bool saved = save_high_scores();
     free_title_frames();
-    end_program(0);
+    end_program(saved ? 0 : 1);
 }
 
 namespace {

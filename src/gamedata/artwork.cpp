@@ -1,11 +1,14 @@
 #include "gamedata/artwork.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "frame/options.h"
 #include "frame/startup.h"
+#include "platform/files.h"
 
 image_block title_frames[TITLE_FRAME_COUNT];
 image_block door_item_horizontal;
@@ -17,17 +20,19 @@ void load_image() {
     const unsigned strip_size = imagesize(0, 0, SCREEN_WIDTH - 1, IMAGE_STRIP_ROWS - 1);
     char name[24];
     std::snprintf(name, sizeof name, "image.%d", round_number);
-    FILE* f = std::fopen(name, "rb");
-    if (!f) fatal_error("CALLER - unable to open image file");
+    // The four strips are all that is read; anything after them is ignored.
+    std::string file, reason;
+    if (!read_regular_file(name, IMAGE_STRIPS * std::size_t{strip_size}, file, reason))
+        fatal_error("CALLER - unable to open image file");
     unsigned char* buffer = new (std::nothrow) unsigned char[strip_size];
-    if (!buffer) {
-        std::fclose(f);
-        fatal_error("CALLER - not enough heap space");
-    }
+    if (!buffer) fatal_error("CALLER - not enough heap space");
+    std::size_t offset = 0;
     for (int y = 0; y < SCREEN_HEIGHT; y += IMAGE_STRIP_ROWS) {
         // What a short file does not supply shows as colour 0 of a full strip.
         std::memset(buffer, 0, strip_size);
-        const std::size_t got = std::fread(buffer, 1, strip_size, f);
+        const std::size_t got = std::min<std::size_t>(strip_size, file.size() - offset);
+        std::memcpy(buffer, file.data() + offset, got);
+        offset += got;
         // A header cut short by the end of the file would describe a stray
         // shape; draw the whole strip instead.
         if (got < 4) {
@@ -39,7 +44,6 @@ void load_image() {
         putimage(0, y, buffer, strip_size, COPY_PUT);
     }
     delete[] buffer;
-    std::fclose(f);
 }
 
 namespace {

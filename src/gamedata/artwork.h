@@ -5,6 +5,7 @@
 constexpr int ART_PAGE = 1;
 constexpr int TITLE_FRAME_COUNT = 8;
 constexpr int IMAGE_STRIP_ROWS = 120;
+constexpr int IMAGE_STRIPS = 4;
 constexpr unsigned IMAGE_STRIP_SIZE = 38406;  // imagesize(0, 0, 639, 119)
 
 extern image_block title_frames[TITLE_FRAME_COUNT];

@@ -18,14 +18,18 @@ namespace {
     fatal_error(message);
 }
 
+void maze_file_name(char* name, std::size_t size) {
+    std::snprintf(name, size, "maze.%d", round_number);
+}
+
 }  // namespace
 
 void load_maze() {
     goal_room = 0;
     char name[24];
-    std::snprintf(name, sizeof name, "maze.%d", round_number);
+    maze_file_name(name, sizeof name);
     text_reader reader;
-    if (!open_text_file(name, reader)) {
+    if (!open_text_file(name, MAZE_FILE_LIMIT, reader)) {
         char message[96];
         std::snprintf(message, sizeof message, "LEVELS - can't open input file %s", name);
         fatal_error(message);
@@ -47,3 +51,9 @@ void load_maze() {
 }
 
 int16_t next_room(int16_t room, int16_t exit) { return exit_table[room][exit]; }
+
+void maze_data_out_of_range() {
+    char name[24];
+    maze_file_name(name, sizeof name);
+    out_of_range(name);
+}

@@ -1,8 +1,11 @@
 // The maze of a round: which room lies behind each exit, and the goal room.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int MAZE_ROOMS = 50;
+// A maze file is read up to 64 KiB, far above any real maze.
+constexpr std::size_t MAZE_FILE_LIMIT = 64u << 10;
 constexpr int16_t EXIT_TOP = 0;
 constexpr int16_t EXIT_BOTTOM = 1;
 constexpr int16_t EXIT_RIGHT = 2;
@@ -14,3 +17,6 @@ extern int16_t exit_table[MAZE_ROOMS][4];
 
 void load_maze();
 int16_t next_room(int16_t room, int16_t exit);
+// Ends the program with the maze reader's out-of-range message for the maze
+// of the current round.
+[[noreturn]] void maze_data_out_of_range();

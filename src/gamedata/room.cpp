@@ -40,7 +40,7 @@ void load_room(int16_t room) {
     char* name = last_room_file;
     room_file_name(room, name, sizeof last_room_file);
     text_reader reader;
-    if (!open_text_file(name, reader)) {
+    if (!open_text_file(name, ROOM_FILE_LIMIT, reader)) {
         char message[96];
         std::snprintf(message, sizeof message, "LEVELS - can't open input file %s", name);
         fatal_error(message);

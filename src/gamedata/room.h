@@ -1,12 +1,15 @@
 // Room files: the title, sixteen colours and picture pieces of a room, and
 // the building of the room screen from them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "gamedata/point_list.h"
 
 constexpr int ROOM_TITLE_LENGTH = 49;
 constexpr int CLIP_RECORDS = 20;
+// A room file is read up to 1 MiB, far above any real room.
+constexpr std::size_t ROOM_FILE_LIMIT = 1u << 20;
 
 struct clip_record {
     int16_t used;

@@ -1,24 +1,16 @@
 #include "gamedata/text_reader.h"
 
-#include <cstdio>
+#include "platform/files.h"
 
-bool open_text_file(const char* name, text_reader& reader) {
+bool open_text_file(const char* name, std::size_t limit, text_reader& reader) {
     reader = text_reader{};
-    FILE* f = std::fopen(name, "rb");
-    if (!f) return false;
-    char chunk[4096];
-    std::size_t n;
-    bool done = false;
-    while (!done && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (chunk[i] == 26) {
-                done = true;
-                break;
-            }
-            if (chunk[i] != '\r') reader.text.push_back(chunk[i]);
-        }
+    std::string bytes, reason;
+    if (!read_regular_file(name, limit, bytes, reason)) return false;
+    reader.text.reserve(bytes.size());
+    for (const char c : bytes) {
+        if (c == 26) break;
+        if (c != '\r') reader.text.push_back(c);
     }
-    std::fclose(f);
     return true;
 }
 

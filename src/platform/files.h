@@ -1,12 +1,33 @@
-// Files the game writes, written so that an interruption never leaves one
-// half-written.
+// The files the game reads and writes. Reading never blocks and never takes
+// more than a bound; writing never leaves a file half-written and never
+// writes through anything but a regular file.
 #pragma once
+#include <cstddef>
 #include <string>
 
-// The temporary file that replace_file writes beside `path`.
-std::string temporary_name_for(const char* path);
+// Whether path names a regular file (after following links). Nothing is
+// opened, so a FIFO or device is never touched.
+bool is_regular_file(const char* path);
 
-// Writes contents to the temporary file, flushes it to disk and renames it
-// over path. On any failure removes the temporary file, leaves path as it was
-// and returns false.
-bool replace_file(const char* path, const std::string& contents);
+// Reads at most `limit` bytes of the regular file at path into contents; what
+// lies beyond the limit is treated as not there. A path that is missing, or
+// is a directory, FIFO, device or anything but a regular file, cannot be
+// opened: false, with the reason. Never blocks.
+bool read_regular_file(const char* path, std::size_t limit, std::string& contents,
+                       std::string& reason);
+
+// Saves contents as the file at path. Writes a temporary file with a fresh
+// unique name in the target's directory, flushes it to disk and renames it
+// over the target, so an interruption leaves the whole old or the whole new
+// file. A link at path is followed and its target replaced; a replaced file
+// keeps its mode. A directory, FIFO, device or other non-regular file at the
+// target is never touched, and a read-only target is not replaced. Where the
+// directory cannot take a new file but the target is writable, the target is
+// rewritten in place and flushed. Temporary files left by killed runs are
+// removed. On failure returns false with the reason; the target is then as
+// it was.
+bool save_file(const char* path, const std::string& contents, std::string& reason);
+
+// The prefix of the temporary files that save_file makes for path (the name
+// of the final target with ".tmp." after it); for tests and tools.
+std::string temporary_prefix_for(const char* path);

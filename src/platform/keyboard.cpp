@@ -68,8 +68,11 @@ int getch() {
         pushed_back = false;
         return pushed_character;
     }
-    while (!kbhit()) {
-    }
+    // A waiting key is taken at once; only an empty buffer is tested, once a
+    // poll, until a key comes.
+    if (!key_waiting())
+        while (!kbhit()) {
+        }
     if (scan_held) {
         scan_held = false;
         return held_scan;

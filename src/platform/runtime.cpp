@@ -1,5 +1,9 @@
 #include "platform/runtime.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -7,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "platform/timing.h"
@@ -30,7 +36,14 @@ bool have_time_limit = false;
 uint64_t time_limit_us = 0;
 bool time_limit_passed = false;
 
-FILE* trace_file = nullptr;
+// The trace is written in place, never renamed: it may be a pipe, a FIFO or
+// standard output. Its descriptor does not block, so that a reader that has
+// stopped reading cannot hold up an end that a signal asked for.
+int trace_fd = -1;
+std::string trace_path;
+// How long a trace write waits for a reader that takes nothing, once a
+// signal has asked for the end.
+constexpr int TRACE_GRACE_MS = 1000;
 
 std::vector<script_command> script;
 std::size_t script_next = 0;
@@ -41,8 +54,89 @@ void (*trace_observer)(const char*) = nullptr;
 bool end_pending = false;
 void (*end_handler)() = nullptr;
 volatile std::sig_atomic_t signal_seen = 0;
+volatile std::sig_atomic_t signal_arrived = 0;  // stays set
 
-void on_signal(int) { signal_seen = 1; }
+void on_signal(int) {
+    signal_seen = 1;
+    signal_arrived = 1;
+}
+
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) ask for an orderly end.
+// The handler does not restart calls, so a call that blocks returns and the
+// end is acted on. A write to a closed pipe or past a file-size limit fails
+// and is reported, instead of killing the game.
+void install_signal_handlers() {
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (const int number : {SIGPIPE, SIGXFSZ}) sigaction(number, &ignore, nullptr);
+}
+
+uint64_t wall_ms() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
+}
+
+void trace_failed(const char* reason) {
+    std::fprintf(stderr, "nidrel: %s: trace not written: %s\n", trace_path.c_str(), reason);
+    ::close(trace_fd);
+    trace_fd = -1;
+}
+
+void write_trace_line(const std::string& line) {
+    std::size_t done = 0;
+    uint64_t give_up_ms = 0;
+    while (trace_fd >= 0 && done < line.size()) {
+        const ssize_t n = ::write(trace_fd, line.data() + done, line.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EINTR && errno != EAGAIN) {
+            trace_failed(std::strerror(errno));
+            return;
+        }
+        if (signal_arrived) {
+            if (give_up_ms == 0) give_up_ms = wall_ms() + TRACE_GRACE_MS;
+            if (wall_ms() >= give_up_ms) {
+                trace_failed("the reader takes nothing");
+                return;
+            }
+        }
+        pollfd wait_for{trace_fd, POLLOUT, 0};
+        ::poll(&wait_for, 1, 100);
+    }
+}
+
+// Opens the trace, waiting for a reader when it is a FIFO; a signal ends the
+// wait, and the run then goes on without a trace to its orderly end.
+bool open_trace(const char* path, std::string& reason) {
+    trace_path = path;
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC;
+    trace_fd = ::open(path, flags | O_NONBLOCK, 0666);
+    if (trace_fd < 0 && errno == ENXIO) {
+        // A FIFO that no one reads yet.
+        do {
+            trace_fd = ::open(path, flags, 0666);
+        } while (trace_fd < 0 && errno == EINTR && !signal_arrived);
+        if (trace_fd < 0 && errno == EINTR) {
+            std::fprintf(stderr, "nidrel: %s: trace not written: interrupted\n", path);
+            return true;
+        }
+    }
+    if (trace_fd < 0) {
+        reason = std::string("cannot create trace: ") + std::strerror(errno);
+        return false;
+    }
+    ::fcntl(trace_fd, F_SETFL, ::fcntl(trace_fd, F_GETFL) | O_NONBLOCK);
+    return true;
+}
 
 // An unset or empty variable counts as not given.
 const char* variable(const char* name) {
@@ -55,7 +149,9 @@ bool fault(const char* name, int line, const std::string& reason) {
     return false;
 }
 
+// A decimal, leading zeros allowed, whose value lies in low..high.
 bool decimal_in(const char* text, long low, long high, long& value) {
+    while (text[0] == '0' && text[1] != '\0') ++text;
     if (std::strlen(text) > 9) return false;
     for (const char* p = text; *p; ++p)
         if (*p < '0' || *p > '9') return false;
@@ -63,19 +159,16 @@ bool decimal_in(const char* text, long low, long high, long& value) {
     return value >= low && value <= high;
 }
 
-bool read_whole_file(const char* path, std::string& text, std::string& reason) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        reason = std::string("cannot read: ") + std::strerror(errno);
+bool read_script_file(const char* path, std::string& text, std::string& reason) {
+    if (!read_regular_file(path, SCRIPT_FILE_LIMIT + 1, text, reason)) {
+        reason = "cannot read: " + reason;
         return false;
     }
-    char chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) reason = "cannot read: read error";
-    return ok;
+    if (text.size() > SCRIPT_FILE_LIMIT) {
+        reason = "longer than 1 MiB";
+        return false;
+    }
+    return true;
 }
 
 void apply_command(const script_command& c) {
@@ -93,10 +186,10 @@ void apply_command(const script_command& c) {
 }  // namespace
 
 bool platform_start() {
+    install_signal_handlers();
     if (const char* path = variable("NIDREL_TRACE")) {
-        trace_file = std::fopen(path, "w");
-        if (!trace_file)
-            return fault(path, 0, std::string("cannot create trace: ") + std::strerror(errno));
+        std::string reason;
+        if (!open_trace(path, reason)) return fault(path, 0, reason);
     }
     long value = 0;
     if (const char* video = variable("NIDREL_VIDEO")) {
@@ -135,12 +228,10 @@ bool platform_start() {
     }
     if (const char* path = variable("NIDREL_SCRIPT")) {
         std::string text, reason;
-        if (!read_whole_file(path, text, reason)) return fault(path, 0, reason);
+        if (!read_script_file(path, text, reason)) return fault(path, 0, reason);
         int line = 0;
         if (!parse_script(text, script, line, reason)) return fault(path, line, reason);
     }
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
     return true;
 }
 
@@ -172,27 +263,28 @@ bool window_fullscreen_setting() { return fullscreen_setting; }
 const char* shot_path_setting() { return have_shot_path ? shot_path.c_str() : nullptr; }
 
 void trace_event(const char* format, ...) {
-    if (!trace_file && !trace_observer) return;
+    if (trace_fd < 0 && !trace_observer) return;
     char event[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(event, sizeof event, format, args);
     va_end(args);
     if (trace_observer) trace_observer(event);
-    if (!trace_file) return;
-    std::fprintf(trace_file, "%llu %s\n",
-                 static_cast<unsigned long long>(platform::now_us() / 1000), event);
-    std::fflush(trace_file);
+    if (trace_fd < 0) return;
+    char line[600];
+    std::snprintf(line, sizeof line, "%llu %s\n",
+                  static_cast<unsigned long long>(platform::now_us() / 1000), event);
+    write_trace_line(line);
 }
 
 void set_input_source(void (*source)(uint64_t now_us)) { input_source = source; }
 void set_trace_observer(void (*observer)(const char* event)) { trace_observer = observer; }
 
 void trace_end(int status) {
-    if (!trace_file) return;
+    if (trace_fd < 0) return;
     trace_event("end %d", status);
-    std::fclose(trace_file);
-    trace_file = nullptr;
+    if (trace_fd >= 0) ::close(trace_fd);
+    trace_fd = -1;
 }
 
 void request_end() { end_pending = true; }

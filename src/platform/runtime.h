@@ -47,3 +47,6 @@ void act_on_end_request();
 // Writes the visible page and the registers as a palette PNG; reports a
 // failure on standard error and returns false.
 bool write_snapshot(const char* path);
+// A snapshot named nidrel-YYYYMMDD-HHMMSS.png in the current directory, with
+// -2, -3, ... after the time when a picture of that second is already there.
+bool write_dated_snapshot();

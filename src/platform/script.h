@@ -1,5 +1,6 @@
 // Scripted input: a text file of timed commands that stand in for a player.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ struct script_command {
     unsigned char code;  // key: the character; extended_key: the scan code
     std::string text;    // type: the characters; shot: the file
 };
+
+// A script is read up to 1 MiB; a longer one is refused.
+constexpr std::size_t SCRIPT_FILE_LIMIT = 1u << 20;
 
 // Parses a whole script. On a malformed line returns false with its number
 // (from 1) and a reason.

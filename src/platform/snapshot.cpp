@@ -1,12 +1,15 @@
 // Snapshots: page 0 and the palette registers as an 8-bit palette PNG.
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 
@@ -14,7 +17,7 @@ namespace {
 
 struct png_output {
     std::jmp_buf jump;
-    std::FILE* file;
+    std::string* bytes;
     char reason[200];
 };
 
@@ -27,13 +30,9 @@ void on_png_error(png_structp png, png_const_charp message) {
 
 void on_png_warning(png_structp, png_const_charp) {}
 
-// Writes through stdio and keeps the system's reason for a failed write.
 void on_png_write(png_structp png, png_bytep data, png_size_t length) {
     auto* output = static_cast<png_output*>(png_get_io_ptr(png));
-    if (std::fwrite(data, 1, length, output->file) != length) {
-        std::snprintf(output->reason, sizeof output->reason, "%s", std::strerror(errno));
-        png_error(png, "write failed");
-    }
+    output->bytes->append(reinterpret_cast<const char*>(data), length);
 }
 
 void on_png_flush(png_structp) {}
@@ -42,11 +41,11 @@ inline png_byte expand6(uint8_t v) {
     return static_cast<png_byte>((unsigned(v & 63) * 255 + 31) / 63);
 }
 
-// Writes the PNG to an open file; on failure fills reason and returns false.
+// Encodes the PNG into bytes; on failure fills reason and returns false.
 // Kept free of objects with destructors, since libpng reports errors by longjmp.
-bool write_png(std::FILE* file, char* reason, std::size_t reason_size) {
+bool encode_png(std::string* bytes, char* reason, std::size_t reason_size) {
     png_output output;
-    output.file = file;
+    output.bytes = bytes;
     output.reason[0] = '\0';
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, on_png_error, on_png_warning);
@@ -86,29 +85,29 @@ bool write_png(std::FILE* file, char* reason, std::size_t reason_size) {
 }  // namespace
 
 bool write_snapshot(const char* path) {
-    // The PNG goes to a file beside the target that is renamed over it once
-    // complete, so the target is never left half written.
-    const std::string temporary = std::string(path) + ".tmp";
-    char reason[256] = "";
-    bool ok = false;
-    if (std::FILE* file = std::fopen(temporary.c_str(), "wb")) {
-        ok = write_png(file, reason, sizeof reason);
-        if (ok && (std::fflush(file) != 0 || std::ferror(file))) {
-            std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
-            ok = false;
-        }
-        if (std::fclose(file) != 0 && ok) {
-            std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
-            ok = false;
-        }
-        if (ok && std::rename(temporary.c_str(), path) != 0) {
-            std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
-            ok = false;
-        }
-        if (!ok) std::remove(temporary.c_str());
-    } else {
-        std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
-    }
-    if (!ok) std::fprintf(stderr, "nidrel: snapshot %s: %s\n", path, reason);
+    // Written like every file the game writes: whole or not at all, and
+    // never through a FIFO, device or directory standing at the path.
+    std::string bytes;
+    char encoding_fault[256] = "";
+    std::string reason;
+    bool ok = encode_png(&bytes, encoding_fault, sizeof encoding_fault);
+    if (!ok)
+        reason = encoding_fault;
+    else
+        ok = save_file(path, bytes, reason);
+    if (!ok) std::fprintf(stderr, "nidrel: snapshot %s: %s\n", path, reason.c_str());
     return ok;
+}
+
+bool write_dated_snapshot() {
+    char stamp[64];
+    const std::time_t now = std::time(nullptr);
+    std::tm local;
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "nidrel-%Y%m%d-%H%M%S", &local);
+    std::string name = std::string(stamp) + ".png";
+    struct stat st;
+    for (int n = 2; ::lstat(name.c_str(), &st) == 0 && n < 10000; ++n)
+        name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+    return write_snapshot(name.c_str());
 }

@@ -114,15 +114,6 @@ void toggle_fullscreen() {
     redraw_needed = true;
 }
 
-void save_snapshot() {
-    char name[64];
-    const std::time_t now = std::time(nullptr);
-    std::tm local;
-    localtime_r(&now, &local);
-    std::strftime(name, sizeof name, "nidrel-%Y%m%d-%H%M%S.png", &local);
-    write_snapshot(name);
-}
-
 // '1'..'9' and '0' for the keypad digit keys, whatever NumLock says; else 0.
 char keypad_digit(const SDL_Keysym& key) {
     if (key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_9)
@@ -146,7 +137,7 @@ void on_key_down(const SDL_KeyboardEvent& event) {
         return;
     }
     if (key.sym == SDLK_F12) {
-        if (!event.repeat) save_snapshot();
+        if (!event.repeat) write_dated_snapshot();
         return;
     }
     if (const char digit = keypad_digit(key)) {

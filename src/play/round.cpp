@@ -141,5 +141,10 @@ int16_t play_round() {
         free_creature_trails();
         current_room = next_room(current_room, exit_code);
         trace_event("exit %d %d", exit_code, current_room);
+        // Exits are kept from the rounds before, so one may lead to a room
+        // that this round's maze cannot hold: only its goal may lie beyond
+        // the door table.
+        if (current_room != goal_room && (current_room < 0 || current_room >= DOOR_ROOMS))
+            maze_data_out_of_range();
     }
 }

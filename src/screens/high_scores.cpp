@@ -29,6 +29,7 @@ const default_score default_scores[SHOWN_ROWS] = {
 namespace {
 
 const char* const SCORE_FILE = "hiscores.dat";
+bool in_memory_only = false;
 
 void set_name(score_entry& entry, const char* name) {
     std::strncpy(entry.name, name, NAME_FIELD - 1);
@@ -75,7 +76,7 @@ bool precedes(const score_entry& a, const score_entry& b) {
 
 void load_high_scores() {
     text_reader reader;
-    const bool opened = open_text_file(SCORE_FILE, reader);
+    const bool opened = !in_memory_only && open_text_file(SCORE_FILE, SCORE_FILE_LIMIT, reader);
     score_table[0] = score_entry{};
     for (int row = 1; row < SCORE_ROWS; ++row) {
         set_name(score_table[row], default_scores[row - 1].name);
@@ -98,7 +99,9 @@ void sort_high_scores() {
     }
 }
 
-void save_high_scores() {
+void keep_high_scores_in_memory() { in_memory_only = true; }
+
+bool save_high_scores() {
     std::string text;
     for (int row = 0; row < SHOWN_ROWS; ++row) {
         const score_entry& entry = score_table[row];
@@ -109,7 +112,11 @@ void save_high_scores() {
         text += entry.name[0] ? entry.name : "?";
         text += '\n';
     }
-    replace_file(SCORE_FILE, text);
+    if (in_memory_only) return true;
+    std::string reason;
+    if (save_file(SCORE_FILE, text, reason)) return true;
+    std::fprintf(stderr, "nidrel: %s: not saved: %s\n", SCORE_FILE, reason.c_str());
+    return false;
 }
 
 int check_final_score(float final_score) {
@@ -122,6 +129,11 @@ int check_final_score(float final_score) {
     show_high_scores(1);
     enter_name(static_cast<int16_t>(row));
     return show_continue_prompt(1) & 0xFF;
+}
+
+int table_name_x() {
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);
+    return 22 + textwidth("1. ");
 }
 
 int show_high_scores(int mode) {

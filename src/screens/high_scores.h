@@ -1,7 +1,10 @@
 // The high-score table: ten rows and a candidate row, kept in "hiscores.dat".
 #pragma once
+#include <cstddef>
 
 constexpr int SCORE_ROWS = 11;
+// The table file is read up to 64 KiB, far above any real table.
+constexpr std::size_t SCORE_FILE_LIMIT = 64u << 10;
 constexpr int SHOWN_ROWS = 10;
 constexpr int CANDIDATE_ROW = 10;
 constexpr int NAME_FIELD = 90;  // 89 characters and the terminator
@@ -20,7 +23,13 @@ struct default_score {
 extern const default_score default_scores[SHOWN_ROWS];
 
 void load_high_scores();
-void save_high_scores();
+// Writes the table; on failure says so on standard error ("nidrel:
+// hiscores.dat: not saved: REASON"), leaves the old file whole and returns
+// false.
+bool save_high_scores();
+// For tools that play the game: the table starts from the defaults and is
+// never read from or written to the directory.
+void keep_high_scores_in_memory();
 void sort_high_scores();
 
 // Offers a final score to the table: shows it and, when the score entered,
@@ -29,3 +38,7 @@ int check_final_score(float final_score);
 // Mode 0: the score did not enter; 1: it did (name entry follows, returns at
 // once); 2: viewing from the title.
 int show_high_scores(int mode);
+
+// Where the names of the table's rows start: after "1. " drawn from x 22 in
+// the table's font (font 3, size 4, which this sets).
+int table_name_x();

@@ -18,7 +18,7 @@ constexpr int HEADING_SPACE = 7;
 
 int show_instructions() {
     text_reader reader;
-    const bool opened = open_text_file("instr.dat", reader);
+    const bool opened = open_text_file("instr.dat", INSTRUCTION_FILE_LIMIT, reader);
     room_fade(0);
     setcolor(15);
     settextjustify(CENTER_TEXT, TOP_TEXT);

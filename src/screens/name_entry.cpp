@@ -14,13 +14,30 @@
 namespace {
 
 constexpr double NAME_IDLE_SECONDS = 60.0;
-constexpr int NAME_X = 68;
+// The cursor: a line under the place of the next character.
+constexpr int CURSOR_DROP = 25;
+constexpr int CURSOR_WIDTH = 14;
 
 int editing_row = -1;
+int name_x = 0;  // where the table shows the row's name
 
 void draw_name(const char* name, int16_t row, int colour) {
     setcolor(colour);
-    outtextxy(NAME_X, 92 + 32 * row, name);
+    outtextxy(name_x, 92 + 32 * row, name);
+}
+
+void draw_cursor(const char* name, int16_t row, int colour) {
+    const int x = name_x + textwidth(name);
+    const int y = 92 + 32 * row + CURSOR_DROP;
+    setfillstyle(SOLID_FILL, colour);
+    bar(x, y, x + CURSOR_WIDTH - 1, y + 1);
+}
+
+// The cursor goes before the name is drawn again, so that the name keeps
+// every stroke.
+void redraw(const char* name, int16_t row, bool with_cursor) {
+    draw_name(name, row, 15);
+    if (with_cursor) draw_cursor(name, row, 15);
 }
 
 // The last step: an empty or all-blank name becomes "?"; then it is traced.
@@ -33,7 +50,10 @@ void finish_name(int16_t row) {
 
 // An orderly end request during the entry keeps the name typed so far.
 void end_during_entry() {
-    finish_name(static_cast<int16_t>(editing_row));
+    const int16_t row = static_cast<int16_t>(editing_row);
+    draw_cursor(score_table[row].name, row, 0);
+    redraw(score_table[row].name, row, false);
+    finish_name(row);
     shutdown();
 }
 
@@ -49,6 +69,7 @@ void enter_name(int16_t row) {
     int cursor = 0;
     int16_t count = 0;
     editing_row = row;
+    name_x = table_name_x();
     // The handler before the entry comes back however the entry is left.
     struct handler_restorer {
         end_request_handler previous;
@@ -58,6 +79,7 @@ void enter_name(int16_t row) {
         }
     } restore{set_end_request_handler(end_during_entry)};
     discard_waiting_keys();
+    draw_cursor(name, row, 15);
     for (;;) {
         const int idle_start = platform::clock();
         while (!kbhit()) {
@@ -70,17 +92,18 @@ void enter_name(int16_t row) {
         if (key == KEY_ENTER) break;
         if (is_name_character(key)) {
             ++count;
+            draw_cursor(name, row, 0);
             if (count < NAME_COUNT_LIMIT && textwidth(name) < NAME_WIDTH_LIMIT) {
                 name[cursor++] = static_cast<char>(key);
-                draw_name(name, row, 15);
             } else {
                 // Full: the character takes the one position after the name.
                 draw_name(name, row, 0);
                 count = NAME_COUNT_LIMIT;
                 name[cursor] = static_cast<char>(key);
-                draw_name(name, row, 15);
             }
+            redraw(name, row, true);
         } else if (key == KEY_BACKSPACE) {
+            draw_cursor(name, row, 0);
             draw_name(name, row, 0);
             const int length = static_cast<int>(std::strlen(name));
             if (length > 0) {
@@ -88,8 +111,10 @@ void enter_name(int16_t row) {
                 cursor = length - 1;
             }
             if (count > 0) --count;
-            draw_name(name, row, 15);
+            redraw(name, row, true);
         }
     }
+    draw_cursor(name, row, 0);
+    redraw(name, row, false);
     finish_name(row);
 }

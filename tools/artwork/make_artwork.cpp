@@ -14,8 +14,9 @@
 namespace {
 
 bool write(const std::string& path, const std::string& contents) {
-    if (replace_file(path.c_str(), contents)) return true;
-    std::fprintf(stderr, "nidrel-art: cannot write %s\n", path.c_str());
+    std::string reason;
+    if (save_file(path.c_str(), contents, reason)) return true;
+    std::fprintf(stderr, "nidrel-art: cannot write %s: %s\n", path.c_str(), reason.c_str());
     return false;
 }
 
