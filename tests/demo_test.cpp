@@ -8,6 +8,16 @@
 
 #include "support.h"
 
+namespace {
+
+void copy_default_rounds(const scratch_dir& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(NIDREL_SOURCE_DIR) + "/data"))
+        if (entry.path().filename() != "hiscores.dat")
+            std::filesystem::copy(entry.path(), dir.file(entry.path().filename().string()));
+}
+
+}  // namespace
+
 TEST(Demo, ReplayGivesTheCommittedTrace) {
     const std::string demo = std::string(NIDREL_SOURCE_DIR) + "/tests/demo/";
     const std::string script = read_file(demo + "demo.script");
@@ -22,9 +32,7 @@ TEST(Demo, ReplayGivesTheCommittedTrace) {
         if (word != "none") options.push_back(word);
 
     scratch_dir dir;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(NIDREL_SOURCE_DIR) + "/data"))
-        if (entry.path().filename() != "hiscores.dat")
-            std::filesystem::copy(entry.path(), dir.file(entry.path().filename().string()));
+    copy_default_rounds(dir);
     const run_result r = run_nidrel(dir.path, options,
                                     {{"NIDREL_SEED", seed},
                                      {"NIDREL_SCRIPT", demo + "demo.script"},
@@ -33,4 +41,19 @@ TEST(Demo, ReplayGivesTheCommittedTrace) {
     const std::string trace = read_file(dir.file("trace"));
     EXPECT_EQ(trace, read_file(demo + "demo.trace"));
     EXPECT_NE(trace.find(" round 1\n"), std::string::npos);
+}
+
+// The autopilot plays with the table kept in memory: a table in the round
+// directory neither changes its route nor gets its score. With the demo's
+// seed and options it finds the demo's route again.
+TEST(Demo, TheRouteFinderNeverReadsOrWritesTheTable) {
+    scratch_dir dir;
+    copy_default_rounds(dir);
+    const std::string table = "1\nLowest Of All\n";
+    write_file(dir.file("hiscores.dat"), table);
+    const run_result r = run_program(NIDREL_ROUTE, dir.path, {"5", "1", "route.script", "-d1"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(read_file(dir.file("hiscores.dat")), table);
+    EXPECT_EQ(read_file(dir.file("route.script")),
+              read_file(std::string(NIDREL_SOURCE_DIR) + "/tests/demo/demo.script"));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/random.h"
+#include "platform/runtime.h"
 #include "platform/timing.h"
 #include "support.h"
 
@@ -85,4 +86,29 @@ TEST(Random, GeneratorAndDrawBelow) {
         const int r = random_below(3);
         ASSERT_TRUE(r >= 0 && r < 3);
     }
+}
+
+namespace {
+int ends_acted_on = 0;
+void count_end() { ++ends_acted_on; }
+}  // namespace
+
+// getch takes a waiting key without testing for one: due events and a
+// pending end request wait for the next kbhit, which is where the game
+// tests for a key.
+TEST_F(keyboard_fixture, GetchTakesAWaitingKeyWithoutTesting) {
+    ends_acted_on = 0;
+    const end_request_handler previous = set_end_request_handler(count_end);
+    const uint64_t before = platform::now_us();
+    ASSERT_TRUE(queue_script("key b\n"));
+    push_key('a');
+    request_end();
+    EXPECT_EQ(getch(), 'a');
+    EXPECT_EQ(ends_acted_on, 0);
+    EXPECT_EQ(platform::now_us(), before);
+    // The next test applies the script's key and acts on the request.
+    EXPECT_TRUE(kbhit());
+    EXPECT_EQ(ends_acted_on, 1);
+    EXPECT_EQ(getch(), 'b');
+    set_end_request_handler(previous);
 }

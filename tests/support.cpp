@@ -1,11 +1,14 @@
 #include "support.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -74,19 +77,30 @@ std::vector<std::string> files_in(const std::string& folder) {
 }
 
 
-run_result run_nidrel(const std::string& dir, const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env, int signal_after_ms,
-                      int signal) {
-    return run_program(NIDREL_BINARY, dir, args, env, signal_after_ms, signal);
-}
+namespace {
 
-run_result run_program(const char* binary, const std::string& dir,
-                       const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env, int signal_after_ms,
-                       int signal) {
-    const std::string out_path = dir + "/.stdout", err_path = dir + "/.stderr";
+run_result run_binary(const char* binary, const std::string& dir,
+                      const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env, const run_setup& setup) {
+    // Outside the folder, so that the run sees only what the test put there.
+    static int serial = 0;
+    const std::string stem = std::filesystem::temp_directory_path().string() + "/nidrel-run-" +
+                             std::to_string(getpid()) + "-" + std::to_string(++serial);
+    const std::string out_path = stem + ".out", err_path = stem + ".err";
     const pid_t pid = fork();
     if (pid == 0) {
+        if (setup.file_size_limit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
+                               static_cast<rlim_t>(setup.file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (setup.as_nobody && geteuid() == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(125);
+        }
+        // The game starts with the signal dispositions a shell gives it.
+        for (const int number : {SIGPIPE, SIGXFSZ, SIGHUP, SIGINT, SIGTERM})
+            std::signal(number, SIG_DFL);
         if (chdir(dir.c_str()) != 0) _exit(126);
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -105,18 +119,61 @@ run_result run_program(const char* binary, const std::string& dir,
         _exit(127);
     }
     int status = 0;
-    if (signal != 0) {
-        usleep(static_cast<useconds_t>(signal_after_ms) * 1000);
-        kill(pid, signal);
+    rusage usage{};
+    const auto started = std::chrono::steady_clock::now();
+    bool signalled = setup.signal == 0;
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid) break;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - started)
+                                .count();
+        if (!signalled && waited >= setup.signal_after_ms) {
+            kill(pid, setup.signal);
+            signalled = true;
+        }
+        if (waited >= setup.timeout_ms) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            break;
+        }
+        usleep(1000);
     }
-    waitpid(pid, &status, 0);
     run_result result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.peak_memory_kb = usage.ru_maxrss;
     result.out = read_file(out_path);
     result.err = read_file(err_path);
     std::remove(out_path.c_str());
     std::remove(err_path.c_str());
     return result;
+}
+
+}  // namespace
+
+run_result run_nidrel(const std::string& dir, const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env, int signal_after_ms,
+                      int signal) {
+    run_setup setup;
+    setup.signal_after_ms = signal_after_ms;
+    setup.signal = signal;
+    return run_binary(NIDREL_BINARY, dir, args, env, setup);
+}
+
+run_result run_nidrel_with(const std::string& dir, const std::vector<std::string>& args,
+                           const std::map<std::string, std::string>& env,
+                           const run_setup& setup) {
+    return run_binary(NIDREL_BINARY, dir, args, env, setup);
+}
+
+run_result run_program(const char* binary, const std::string& dir,
+                       const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env, int signal_after_ms,
+                       int signal) {
+    run_setup setup;
+    setup.signal_after_ms = signal_after_ms;
+    setup.signal = signal;
+    return run_binary(binary, dir, args, env, setup);
 }
 
 int exit_status_of(const std::function<void()>& fn, std::string* out) {

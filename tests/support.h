@@ -33,6 +33,16 @@ struct run_result {
     int status;  // exit status, or 128 + signal
     std::string out;
     std::string err;
+    long peak_memory_kb = 0;  // the child's peak resident size
+};
+
+// How a run is set up beyond its arguments and environment.
+struct run_setup {
+    int signal_after_ms = 0;  // with signal: sent this long after the start
+    int signal = 0;
+    long file_size_limit = -1;  // bytes, as ulimit -f sets it; -1 for none
+    bool as_nobody = false;     // run as user and group 65534 when the tests run as root
+    int timeout_ms = 60000;     // then the child is killed (status 137)
 };
 
 // Runs the nidrel binary in `dir` with the given arguments and extra
@@ -41,6 +51,10 @@ struct run_result {
 run_result run_nidrel(const std::string& dir, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {},
                       int signal_after_ms = 0, int signal = 0);
+
+run_result run_nidrel_with(const std::string& dir, const std::vector<std::string>& args,
+                           const std::map<std::string, std::string>& env,
+                           const run_setup& setup);
 
 // The same for another program of the project.
 run_result run_program(const char* binary, const std::string& dir,

@@ -21,6 +21,7 @@
 #include "frame/program_end.h"
 #include "frame/startup.h"
 #include "gamedata/maze.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -30,6 +31,7 @@
 #include "play/player.h"
 #include "play/round.h"
 #include "play/status_bar.h"
+#include "screens/high_scores.h"
 
 namespace {
 
@@ -329,10 +331,10 @@ bool write_script(const char* path_out, const std::string& header) {
         }
         text += p.command + "\n";
     }
-    FILE* f = std::fopen(path_out, "w");
-    if (!f) return false;
-    const bool ok = std::fputs(text.c_str(), f) >= 0;
-    return std::fclose(f) == 0 && ok;
+    std::string reason;
+    if (save_file(path_out, text, reason)) return true;
+    std::fprintf(stderr, "nidrel-route: cannot write %s: %s\n", path_out, reason.c_str());
+    return false;
 }
 
 }  // namespace
@@ -349,6 +351,8 @@ int main(int argc, char** argv) {
     if (!platform_start()) return 2;
     set_trace_observer(observe);
     set_input_source(drive);
+    // The route never depends on, nor adds to, the table of the directory.
+    keep_high_scores_in_memory();
     std::vector<char*> game_args{argv[0]};
     std::string options;
     for (int i = 4; i < argc; ++i) {
@@ -365,10 +369,7 @@ int main(int argc, char** argv) {
     trace_end(status);
     const std::string header = std::string("# Made by nidrel-route: seed ") + argv[1] +
                                ", options" + (options.empty() ? " none" : options) + "\n";
-    if (!write_script(argv[3], header)) {
-        std::fprintf(stderr, "nidrel-route: cannot write %s\n", argv[3]);
-        return 1;
-    }
+    if (!write_script(argv[3], header)) return 1;
     std::printf("goals reached: %d, keys: %zu, status %d\n", goals, record.size(), status);
     return goals >= goals_wanted && status == 0 ? 0 : 1;
 }
