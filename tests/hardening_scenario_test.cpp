@@ -69,6 +69,31 @@ std::vector<std::string> temporaries_in(const std::string& folder) {
 
 const std::string OLD_TABLE = "99999\nKeep Me\n";
 
+// Starts the game in `folder` on its script.txt, its trace going to standard
+// output, which is the write end of the pipe (closed here afterwards), and
+// standard error into err_path.
+pid_t start_with_trace_into(const int pipe_ends[2], const std::string& folder,
+                            const std::string& err_path) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipe_ends[1], 1);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, 2);
+        for (const int number : {SIGPIPE, SIGTERM}) std::signal(number, SIG_DFL);
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        setenv("NIDREL_VIDEO", "headless", 1);
+        setenv("NIDREL_SEED", "1", 1);
+        setenv("NIDREL_SCRIPT", "script.txt", 1);
+        setenv("NIDREL_TRACE", "/dev/stdout", 1);
+        execl(NIDREL_BINARY, NIDREL_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    return pid;
+}
+
 }  // namespace
 
 // ------------------------------------------------------ exits kept between rounds
@@ -403,23 +428,7 @@ TEST_F(hardening, ATraceIntoAClosedPipeIsReportedOnceAndTheGameGoesOn) {
     ASSERT_EQ(pipe(pipe_ends), 0);
     fcntl(pipe_ends[1], F_SETPIPE_SZ, 4096);
     const std::string err_path = dir.file("err");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipe_ends[1], 1);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(err, 2);
-        std::signal(SIGPIPE, SIG_DFL);
-        if (chdir(dir.path.c_str()) != 0) _exit(126);
-        setenv("NIDREL_VIDEO", "headless", 1);
-        setenv("NIDREL_SEED", "1", 1);
-        setenv("NIDREL_SCRIPT", "script.txt", 1);
-        setenv("NIDREL_TRACE", "/dev/stdout", 1);
-        execl(NIDREL_BINARY, NIDREL_BINARY, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipe_ends[1]);
+    const pid_t pid = start_with_trace_into(pipe_ends, dir.path, err_path);
     std::string first;
     char c = 0;
     while (read(pipe_ends[0], &c, 1) == 1 && c != '\n') first += c;
@@ -431,6 +440,38 @@ TEST_F(hardening, ATraceIntoAClosedPipeIsReportedOnceAndTheGameGoesOn) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(read_file(err_path), "nidrel: /dev/stdout: trace not written: Broken pipe\n");
     EXPECT_EQ(read_file(dir.file("hiscores.dat")), default_score_file());
+}
+
+// A trace into a pipe that its reader holds open but never reads: the game
+// waits for the reader, as a writer into a pipe does, until a signal asks for
+// the end, which then comes in order within about a second.
+TEST_F(hardening, ASignalEndsTheGameWhileItsTraceWaitsForAReader) {
+    write_fixture_round(dir.path, {});
+    write_file(dir.file("hiscores.dat"), OLD_TABLE);
+    std::string script;
+    for (int i = 0; i < 200; ++i) script += "wait 0.5\nkey s\nwait 0.5\nkey a\n";
+    write_file(dir.file("script.txt"), script + "wait 1\nquit\n");
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    fcntl(pipe_ends[1], F_SETPIPE_SZ, 4096);
+    const std::string err_path = dir.file("err");
+    const pid_t pid = start_with_trace_into(pipe_ends, dir.path, err_path);
+    usleep(500 * 1000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int waited = 0; waited < 10000 && waitpid(pid, &status, WNOHANG) == 0; waited += 10)
+        usleep(10 * 1000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "still waiting 10 s after SIGTERM";
+    }
+    close(pipe_ends[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(err_path),
+              "nidrel: /dev/stdout: trace not written: the reader takes nothing\n");
+    EXPECT_NE(read_file(dir.file("hiscores.dat")).find("Corp Mudboots"), std::string::npos);
 }
 
 // A FIFO as the trace is written in place and stays a FIFO.
