@@ -36,13 +36,7 @@ struct hardening : testing::Test {
         return run_nidrel_with(dir.path, args, env, setup);
     }
     std::string trace() { return read_file(dir.file("trace")); }
-    std::vector<std::string> events() {
-        std::vector<std::string> out;
-        std::istringstream lines(trace());
-        std::string line;
-        while (std::getline(lines, line)) out.push_back(line.substr(line.find(' ') + 1));
-        return out;
-    }
+    std::vector<std::string> events() { return trace_events(trace()); }
     bool traced(const std::string& event) {
         for (const std::string& e : events())
             if (e == event) return true;

@@ -20,13 +20,7 @@ struct play_scenario : testing::Test {
     }
     std::string trace() { return read_file(dir.file("trace")); }
     // The trace's events without their times.
-    std::vector<std::string> events() {
-        std::vector<std::string> out;
-        std::istringstream lines(trace());
-        std::string line;
-        while (std::getline(lines, line)) out.push_back(line.substr(line.find(' ') + 1));
-        return out;
-    }
+    std::vector<std::string> events() { return trace_events(trace()); }
     static bool has(const std::vector<std::string>& events, const std::string& prefix,
                     std::size_t from = 0) {
         for (std::size_t i = from; i < events.size(); ++i)

@@ -154,10 +154,7 @@ run_result run_binary(const char* binary, const std::string& dir,
 run_result run_nidrel(const std::string& dir, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env, int signal_after_ms,
                       int signal) {
-    run_setup setup;
-    setup.signal_after_ms = signal_after_ms;
-    setup.signal = signal;
-    return run_binary(NIDREL_BINARY, dir, args, env, setup);
+    return run_program(NIDREL_BINARY, dir, args, env, signal_after_ms, signal);
 }
 
 run_result run_nidrel_with(const std::string& dir, const std::vector<std::string>& args,
@@ -174,6 +171,14 @@ run_result run_program(const char* binary, const std::string& dir,
     setup.signal_after_ms = signal_after_ms;
     setup.signal = signal;
     return run_binary(binary, dir, args, env, setup);
+}
+
+std::vector<std::string> trace_events(const std::string& trace) {
+    std::vector<std::string> events;
+    std::istringstream lines(trace);
+    std::string line;
+    while (std::getline(lines, line)) events.push_back(line.substr(line.find(' ') + 1));
+    return events;
 }
 
 int exit_status_of(const std::function<void()>& fn, std::string* out) {

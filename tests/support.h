@@ -62,6 +62,9 @@ run_result run_program(const char* binary, const std::string& dir,
                        const std::map<std::string, std::string>& env = {},
                        int signal_after_ms = 0, int signal = 0);
 
+// A trace's events without their times.
+std::vector<std::string> trace_events(const std::string& trace);
+
 // Runs fn and returns the status of the program end it raised, or -1 when it
 // returned normally. Standard output printed meanwhile goes into *out.
 int exit_status_of(const std::function<void()>& fn, std::string* out = nullptr);
