@@ -291,13 +291,14 @@ put_area put_area_of(int x, int y, const unsigned char* block, std::size_t size)
     return area;
 }
 
-// The first open column at or right of x, shortening the path walked.
+// The first open column at or right of x in the row whose entries start at
+// row (one per column, SCREEN_HEIGHT apart), shortening the path walked.
 inline int first_open(uint16_t* row, int x) {
     int root = x;
-    while (row[root] != root) root = row[root];
-    while (row[x] != root) {
-        const int next = row[x];
-        row[x] = static_cast<uint16_t>(root);
+    while (row[root * SCREEN_HEIGHT] != root) root = row[root * SCREEN_HEIGHT];
+    while (row[x * SCREEN_HEIGHT] != root) {
+        const int next = row[x * SCREEN_HEIGHT];
+        row[x * SCREEN_HEIGHT] = static_cast<uint16_t>(root);
         x = next;
     }
     return root;
@@ -330,8 +331,8 @@ void putimage(int x, int y, const unsigned char* block, std::size_t size, int /*
 }
 
 void clear_cover(page_cover* cover) {
-    for (auto& row : cover->next_open)
-        for (int x = 0; x <= SCREEN_WIDTH; ++x) row[x] = static_cast<uint16_t>(x);
+    for (int x = 0; x <= SCREEN_WIDTH; ++x)
+        for (uint16_t& entry : cover->next_open[x]) entry = static_cast<uint16_t>(x);
     cover->open = SCREEN_WIDTH * SCREEN_HEIGHT;
 }
 
@@ -343,7 +344,9 @@ void putimage_under(int x, int y, const unsigned char* block, std::size_t size,
     const int right = x + area.w - 1;
     const unsigned char* in = block + 4;
     for (int row = 0; row < area.rows; ++row, in += 4 * row_bytes) {
-        uint16_t* open = cover->next_open[y + row];
+        uint16_t* open = &cover->next_open[0][y + row];
+        // Columns x up to the one x leads to are covered: mostly that is enough.
+        if (open[x * SCREEN_HEIGHT] > right) continue;
         int col = first_open(open, x);
         if (col > right) continue;
         uint8_t* dest = pages[active_page][y + row];
@@ -356,12 +359,12 @@ void putimage_under(int x, int y, const unsigned char* block, std::size_t size,
             dest[col] = static_cast<uint8_t>(
                 (((p3[byte] >> bit) & 1) << 3) | (((p2[byte] >> bit) & 1) << 2) |
                 (((p1[byte] >> bit) & 1) << 1) | ((p0[byte] >> bit) & 1));
-            open[col] = static_cast<uint16_t>(col + 1);
+            open[col * SCREEN_HEIGHT] = static_cast<uint16_t>(col + 1);
             --cover->open;
             col = first_open(open, col + 1);
         } while (col <= right);
         // Columns x to col - 1 are all covered now: let x lead straight past them.
-        open[x] = static_cast<uint16_t>(col);
+        open[x * SCREEN_HEIGHT] = static_cast<uint16_t>(col);
         mark_row(active_page, y + row);
     }
 }
