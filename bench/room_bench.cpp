@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::size_t ROOM_FILE_BOUND = 1 << 20;
-
 struct piece {
     int x1, y1, x2, y2;
 };
@@ -33,11 +31,11 @@ std::string room_text(const std::vector<piece>& pieces, int xs, int ys) {
     const std::size_t terminators = pieces.size() * 7;
     std::string lists[20];
     std::size_t used = text.size() + terminators + pieces.size() * 20;
-    for (int k = 0; used < ROOM_FILE_BOUND; ++k) {
+    for (int k = 0; used < ROOM_FILE_LIMIT; ++k) {
         const std::size_t i = static_cast<std::size_t>(k) % pieces.size();
         const int n = k / static_cast<int>(pieces.size());
         const std::string pair = std::to_string(n % xs) + " " + std::to_string(n / xs % ys) + " ";
-        if (used + pair.size() > ROOM_FILE_BOUND) break;
+        if (used + pair.size() > ROOM_FILE_LIMIT) break;
         lists[i] += pair;
         used += pair.size();
     }
@@ -63,7 +61,7 @@ int position_count() {
 // Times show_room, or with draw_only draw_room alone, of the room file text.
 void run_room(benchmark::State& state, const std::string& text, bool draw_only) {
     start_headless_graphics();
-    if (text.size() > ROOM_FILE_BOUND) {
+    if (text.size() > ROOM_FILE_LIMIT) {
         state.SkipWithError("room file over the bound");
         return;
     }

@@ -1,5 +1,6 @@
 #include "gamedata/room.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -31,7 +32,7 @@ point_node* new_node(int16_t x, int16_t y) {
 bool on_screen(int x, int y) { return x >= 0 && x <= play_max_x && y >= 0 && y <= 479; }
 
 // What draw_room has covered of page 0, and the positions the record being
-// drawn has been put at.
+// drawn has been put at (all clear between records).
 page_cover room_cover;
 uint8_t put_here[SCREEN_HEIGHT][SCREEN_WIDTH / 8];
 
@@ -139,7 +140,7 @@ void draw_room() {
         setactivepage(ART_PAGE);
         getimage(record.x1, record.y1, record.x2, record.y2, buffer);
         setactivepage(0);
-        std::memset(put_here, 0, sizeof put_here);
+        int top = SCREEN_HEIGHT, bottom = -1;  // the rows of put_here in use
         for (const point_node* p = record.positions->prev;
              p != record.positions && room_cover.open > 0; p = p->prev) {
             // Off the page nothing is drawn; check_room has excluded it anyway.
@@ -149,8 +150,13 @@ void draw_room() {
             const uint8_t bit = static_cast<uint8_t>(1u << (p->x % 8));
             if (bits & bit) continue;
             bits |= bit;
+            top = std::min<int>(top, p->y);
+            bottom = std::max<int>(bottom, p->y);
             putimage_under(p->x, p->y, buffer, size, &room_cover);
         }
+        if (bottom >= top)
+            std::memset(put_here[top], 0,
+                        sizeof put_here[0] * static_cast<std::size_t>(bottom - top + 1));
         delete[] buffer;
     }
     if (faulty) {

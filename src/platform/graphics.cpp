@@ -269,6 +269,14 @@ struct spread_table {
 };
 const spread_table plane_spread;
 
+// The eight pixels of byte `byte` of a block row (four plane rows of
+// row_bytes each from in, plane 3 first), leftmost first in memory.
+inline uint64_t eight_pixels(const unsigned char* in, std::size_t row_bytes, std::size_t byte) {
+    return plane_spread.entry[in[3 * row_bytes + byte]] |
+           (plane_spread.entry[in[2 * row_bytes + byte]] << 1) |
+           (plane_spread.entry[in[row_bytes + byte]] << 2) | (plane_spread.entry[in[byte]] << 3);
+}
+
 // What a put at (x, y) draws: w columns and `rows` rows (0 when the put is
 // skipped), each row of the block row_bytes per plane.
 struct put_area {
@@ -291,14 +299,13 @@ put_area put_area_of(int x, int y, const unsigned char* block, std::size_t size)
     return area;
 }
 
-// The first open column at or right of x in the row whose entries start at
-// row (one per column, SCREEN_HEIGHT apart), shortening the path walked.
+// The first open column at or right of x, shortening the path walked.
 inline int first_open(uint16_t* row, int x) {
     int root = x;
-    while (row[root * SCREEN_HEIGHT] != root) root = row[root * SCREEN_HEIGHT];
-    while (row[x * SCREEN_HEIGHT] != root) {
-        const int next = row[x * SCREEN_HEIGHT];
-        row[x * SCREEN_HEIGHT] = static_cast<uint16_t>(root);
+    while (row[root] != root) root = row[root];
+    while (row[x] != root) {
+        const int next = row[x];
+        row[x] = static_cast<uint16_t>(root);
         x = next;
     }
     return root;
@@ -309,20 +316,11 @@ inline int first_open(uint16_t* row, int x) {
 void putimage(int x, int y, const unsigned char* block, std::size_t size, int /*op*/) {
     const put_area area = put_area_of(x, y, block, size);
     if (area.rows == 0) return;
-    const std::size_t row_bytes = area.row_bytes;
     const unsigned char* in = block + 4;
-    for (int row = 0; row < area.rows; ++row, in += 4 * row_bytes) {
+    for (int row = 0; row < area.rows; ++row, in += 4 * area.row_bytes) {
         uint8_t* dest = &pages[active_page][y + row][x];
-        const unsigned char* p3 = in;
-        const unsigned char* p2 = in + row_bytes;
-        const unsigned char* p1 = in + 2 * row_bytes;
-        const unsigned char* p0 = in + 3 * row_bytes;
-        // Eight pixels at a time from one byte of each plane.
-        for (std::size_t byte = 0; byte < row_bytes; ++byte) {
-            const uint64_t pixels = plane_spread.entry[p0[byte]] |
-                                    (plane_spread.entry[p1[byte]] << 1) |
-                                    (plane_spread.entry[p2[byte]] << 2) |
-                                    (plane_spread.entry[p3[byte]] << 3);
+        for (std::size_t byte = 0; byte < area.row_bytes; ++byte) {
+            const uint64_t pixels = eight_pixels(in, area.row_bytes, byte);
             const int count = std::min(8, area.w - static_cast<int>(8 * byte));
             std::memcpy(dest + 8 * byte, &pixels, static_cast<std::size_t>(count));
         }
@@ -331,8 +329,8 @@ void putimage(int x, int y, const unsigned char* block, std::size_t size, int /*
 }
 
 void clear_cover(page_cover* cover) {
-    for (int x = 0; x <= SCREEN_WIDTH; ++x)
-        for (uint16_t& entry : cover->next_open[x]) entry = static_cast<uint16_t>(x);
+    for (auto& row : cover->next_open)
+        for (int x = 0; x <= SCREEN_WIDTH; ++x) row[x] = static_cast<uint16_t>(x);
     cover->open = SCREEN_WIDTH * SCREEN_HEIGHT;
 }
 
@@ -340,31 +338,32 @@ void putimage_under(int x, int y, const unsigned char* block, std::size_t size,
                     page_cover* cover) {
     const put_area area = put_area_of(x, y, block, size);
     if (area.rows == 0) return;
-    const std::size_t row_bytes = area.row_bytes;
     const int right = x + area.w - 1;
     const unsigned char* in = block + 4;
-    for (int row = 0; row < area.rows; ++row, in += 4 * row_bytes) {
-        uint16_t* open = &cover->next_open[0][y + row];
+    for (int row = 0; row < area.rows; ++row, in += 4 * area.row_bytes) {
+        uint16_t* open = cover->next_open[y + row];
         // Columns x up to the one x leads to are covered: mostly that is enough.
-        if (open[x * SCREEN_HEIGHT] > right) continue;
+        if (open[x] > right) continue;
         int col = first_open(open, x);
         if (col > right) continue;
         uint8_t* dest = pages[active_page][y + row];
-        const unsigned char* p3 = in;
-        const unsigned char* p2 = in + row_bytes;
-        const unsigned char* p1 = in + 2 * row_bytes;
-        const unsigned char* p0 = in + 3 * row_bytes;
         do {
-            const int i = col - x, byte = i >> 3, bit = 7 - (i & 7);
-            dest[col] = static_cast<uint8_t>(
-                (((p3[byte] >> bit) & 1) << 3) | (((p2[byte] >> bit) & 1) << 2) |
-                (((p1[byte] >> bit) & 1) << 1) | ((p0[byte] >> bit) & 1));
-            open[col * SCREEN_HEIGHT] = static_cast<uint16_t>(col + 1);
-            --cover->open;
-            col = first_open(open, col + 1);
+            // A run of open columns, drawn and covered at once.
+            int end = col;
+            while (end < right && open[end + 1] == end + 1) ++end;
+            for (int i = col - x; i <= end - x; i = (i | 7) + 1) {
+                const uint64_t pixels =
+                    eight_pixels(in, area.row_bytes, static_cast<std::size_t>(i / 8));
+                const int count = std::min(8 - i % 8, end - x - i + 1);
+                std::memcpy(dest + x + i, reinterpret_cast<const uint8_t*>(&pixels) + i % 8,
+                            static_cast<std::size_t>(count));
+            }
+            for (int c = col; c <= end; ++c) open[c] = static_cast<uint16_t>(end + 1);
+            cover->open -= end - col + 1;
+            col = first_open(open, end + 1);
         } while (col <= right);
         // Columns x to col - 1 are all covered now: let x lead straight past them.
-        open[x * SCREEN_HEIGHT] = static_cast<uint16_t>(col);
+        open[x] = static_cast<uint16_t>(col);
         mark_row(active_page, y + row);
     }
 }

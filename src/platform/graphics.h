@@ -66,14 +66,12 @@ void getimage(int x1, int y1, int x2, int y2, unsigned char* block);
 void putimage(int x, int y, const unsigned char* block, std::size_t size, int op);
 
 // Which pixels of a page are final, for painting puts back to front: a pixel
-// is covered once a put later in drawing order has set it. next_open[x][y]
+// is covered once a put later in drawing order has set it. next_open[y][x]
 // leads along row y to the first open column at or right of x (640 when none
 // is left), every column passed on the way being covered: a union-find with
 // path compression, so a covered stretch is passed over in almost no time.
-// Kept by column, so that a put reads the entries of its rows one after
-// another.
 struct page_cover {
-    uint16_t next_open[SCREEN_WIDTH + 1][SCREEN_HEIGHT];
+    uint16_t next_open[SCREEN_HEIGHT][SCREEN_WIDTH + 1];
     int32_t open;  // pixels not yet covered
 };
 // Opens every pixel.
