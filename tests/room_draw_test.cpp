@@ -256,6 +256,13 @@ TEST_F(room_draw_fixture, BlockOverSixteenBitsStopsAfterTheRecordsBeforeIt) {
         big.y1 = c.reversed ? 300 : 96;
         big.x2 = c.reversed ? 0 : 639;
         big.y2 = c.reversed ? 96 : 300;
+        // A second one further on is never reached.
+        if (c.faulty + 2 < c.records) {
+            clip_record& later = clip_records[c.faulty + 2];
+            later.x1 = later.y1 = 0;
+            later.x2 = 639;
+            later.y2 = 204;
+        }
         const page_copy before = take_page();
         std::string out;
         EXPECT_EQ(exit_status_of([] { draw_room(); }, &out), 1);
