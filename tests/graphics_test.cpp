@@ -136,6 +136,70 @@ TEST_F(graphics_fixture, PutNeverReadsPastTheBlock) {
     putimage(0, 0, block.data(), 3, COPY_PUT);  // not even a header
 }
 
+TEST_F(graphics_fixture, PutUnderKeepsThePutRulesAndCoveredPixels) {
+    static page_cover cover;
+    fill_random(1, 11);
+    setactivepage(1);
+    const image_block block = grab_image(3, 5, 22, 34);  // 20 x 30
+    image_block tall = grab_image(0, 0, 639, 119);
+    tall[2] = 299 & 0xFF;  // the header claims 300 rows
+    tall[3] = 299 >> 8;
+    setactivepage(0);
+    // Into an empty cover it draws what putimage draws: the skip and cut rules,
+    // and only the rows a block holds.
+    const struct {
+        int x, y;
+        const image_block* block;
+        std::size_t size;
+    } cases[] = {
+        {-1, 0, &block, block.size()},  {0, -1, &block, block.size()},
+        {621, 0, &block, block.size()}, {620, 7, &block, block.size()},
+        {13, 460, &block, block.size()}, {0, 479, &block, block.size()},
+        {0, 480, &block, block.size()}, {0, 0, &tall, tall.size()},
+        {0, 3, &tall, 4 + 320 * 10 + 160}, {0, 0, &block, 3},
+    };
+    std::vector<uint8_t> want(SCREEN_WIDTH * SCREEN_HEIGHT);
+    for (const auto& c : cases) {
+        setfillstyle(SOLID_FILL, 3);
+        bar(0, 0, 639, 479);
+        putimage(c.x, c.y, c.block->data(), c.size, COPY_PUT);
+        std::memcpy(want.data(), page_pixels(0), want.size());
+        bar(0, 0, 639, 479);
+        clear_cover(&cover);
+        putimage_under(c.x, c.y, c.block->data(), c.size, &cover);
+        EXPECT_EQ(std::memcmp(page_pixels(0), want.data(), want.size()), 0) << c.x << "," << c.y;
+    }
+    // Pixels already covered stay as they are; the rest of the rectangle is
+    // drawn and covered in turn.
+    cleardevice();
+    clear_cover(&cover);
+    putimage_under(100, 100, block.data(), block.size(), &cover);
+    EXPECT_EQ(cover.open, SCREEN_WIDTH * SCREEN_HEIGHT - 600);
+    const image_block first = grab_image(100, 100, 119, 129);
+    setactivepage(1);
+    const image_block other = grab_image(300, 300, 319, 329);
+    setactivepage(0);
+    putimage_under(110, 95, other.data(), other.size(), &cover);
+    EXPECT_EQ(cover.open, SCREEN_WIDTH * SCREEN_HEIGHT - 600 - 350);
+    EXPECT_EQ(grab_image(100, 100, 119, 129), first);
+    for (int y = 95; y < 125; ++y)
+        for (int x = 110; x < 130; ++x) {
+            if (x < 120 && y >= 100) continue;
+            setactivepage(1);
+            const int colour = getpixel(x - 110 + 300, y - 95 + 300);
+            setactivepage(0);
+            ASSERT_EQ(getpixel(x, y), colour) << x << "," << y;
+        }
+    // A full cover takes nothing more.
+    for (int y = 0; y < SCREEN_HEIGHT; y += 120)
+        putimage_under(0, y, tall.data(), tall.size(), &cover);
+    EXPECT_EQ(cover.open, 0);
+    std::memcpy(want.data(), page_pixels(0), want.size());
+    putimage_under(0, 0, block.data(), block.size(), &cover);
+    putimage_under(100, 100, other.data(), other.size(), &cover);
+    EXPECT_EQ(std::memcmp(page_pixels(0), want.data(), want.size()), 0);
+}
+
 TEST_F(graphics_fixture, PaletteStartsWithTheEgaColoursAndChangesByRegister) {
     palettetype palette;
     getpalette(&palette);

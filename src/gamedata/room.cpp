@@ -1,5 +1,6 @@
 #include "gamedata/room.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -29,6 +30,11 @@ point_node* new_node(int16_t x, int16_t y) {
 }
 
 bool on_screen(int x, int y) { return x >= 0 && x <= play_max_x && y >= 0 && y <= 479; }
+
+// What draw_room has covered of page 0, and the positions the record being
+// drawn has been put at (all clear between records).
+page_cover room_cover;
+uint8_t put_here[SCREEN_HEIGHT][SCREEN_WIDTH / 8];
 
 }  // namespace
 
@@ -104,24 +110,61 @@ void check_room() {
     }
 }
 
+// The final colour of a pixel is that of the last put covering it, so the
+// pieces are painted back to front: the last record first, each record's
+// positions from the end of its list, and every put sets only the pixels no
+// later put has covered. A record put twice at the same place shows only its
+// later copy, and the painting stops once the whole page is covered.
 void draw_room() {
+    // The records before the first one whose block can't be had are drawn,
+    // as they were before its failure was met.
+    int drawn = 0;
+    const clip_record* faulty = nullptr;
     for (const clip_record& record : clip_records) {
         if (!record.used) break;
+        if (!imagesize(record.x1, record.y1, record.x2, record.y2)) {
+            faulty = &record;
+            break;
+        }
+        ++drawn;
+    }
+    clear_cover(&room_cover);
+    for (int i = drawn - 1; i >= 0 && room_cover.open > 0; --i) {
+        const clip_record& record = clip_records[i];
         const unsigned size = imagesize(record.x1, record.y1, record.x2, record.y2);
-        unsigned char* buffer = size ? new (std::nothrow) unsigned char[size] : nullptr;
+        unsigned char* buffer = new (std::nothrow) unsigned char[size];
         if (!buffer) {
-            char message[96];
-            std::snprintf(message, sizeof message,
-                          "LEVELS - not enough heap space for (%d,%d,%d,%d).\n", record.x1,
-                          record.y1, record.x2, record.y2);
-            fatal_error(message);
+            faulty = &record;
+            break;
         }
         setactivepage(ART_PAGE);
         getimage(record.x1, record.y1, record.x2, record.y2, buffer);
         setactivepage(0);
-        for (const point_node* p = record.positions->next; p != record.positions; p = p->next)
-            putimage(p->x, p->y, buffer, size, COPY_PUT);
+        int top = SCREEN_HEIGHT, bottom = -1;  // the rows of put_here in use
+        for (const point_node* p = record.positions->prev;
+             p != record.positions && room_cover.open > 0; p = p->prev) {
+            // Off the page nothing is drawn; check_room has excluded it anyway.
+            if (p->x < 0 || p->x >= SCREEN_WIDTH || p->y < 0 || p->y >= SCREEN_HEIGHT)
+                continue;
+            uint8_t& bits = put_here[p->y][p->x / 8];
+            const uint8_t bit = static_cast<uint8_t>(1u << (p->x % 8));
+            if (bits & bit) continue;
+            bits |= bit;
+            top = std::min<int>(top, p->y);
+            bottom = std::max<int>(bottom, p->y);
+            putimage_under(p->x, p->y, buffer, size, &room_cover);
+        }
+        if (bottom >= top)
+            std::memset(put_here[top], 0,
+                        sizeof put_here[0] * static_cast<std::size_t>(bottom - top + 1));
         delete[] buffer;
+    }
+    if (faulty) {
+        char message[96];
+        std::snprintf(message, sizeof message,
+                      "LEVELS - not enough heap space for (%d,%d,%d,%d).\n", faulty->x1,
+                      faulty->y1, faulty->x2, faulty->y2);
+        fatal_error(message);
     }
 }
 

@@ -269,35 +269,101 @@ struct spread_table {
 };
 const spread_table plane_spread;
 
+// The eight pixels of byte `byte` of a block row (four plane rows of
+// row_bytes each from in, plane 3 first), leftmost first in memory.
+inline uint64_t eight_pixels(const unsigned char* in, std::size_t row_bytes, std::size_t byte) {
+    return plane_spread.entry[in[3 * row_bytes + byte]] |
+           (plane_spread.entry[in[2 * row_bytes + byte]] << 1) |
+           (plane_spread.entry[in[row_bytes + byte]] << 2) | (plane_spread.entry[in[byte]] << 3);
+}
+
+// What a put at (x, y) draws: w columns and `rows` rows (0 when the put is
+// skipped), each row of the block row_bytes per plane.
+struct put_area {
+    int w = 0, rows = 0;
+    std::size_t row_bytes = 0;
+};
+
+put_area put_area_of(int x, int y, const unsigned char* block, std::size_t size) {
+    put_area area;
+    if (block == nullptr || size < 4 || x < 0 || y < 0) return area;
+    const int w = (block[0] | (block[1] << 8)) + 1;
+    const int h = (block[2] | (block[3] << 8)) + 1;
+    if (x + (w - 1) > SCREEN_WIDTH - 1) return area;
+    area.w = w;
+    area.row_bytes = static_cast<std::size_t>(planes_row_bytes(w));
+    const std::size_t rows_held = (size - 4) / (4 * area.row_bytes);
+    area.rows = static_cast<int>(
+        std::min<std::size_t>({static_cast<std::size_t>(h), rows_held,
+                               static_cast<std::size_t>(std::max(0, SCREEN_HEIGHT - y))}));
+    return area;
+}
+
+// The first open column at or right of x, shortening the path walked.
+inline int first_open(uint16_t* row, int x) {
+    int root = x;
+    while (row[root] != root) root = row[root];
+    while (row[x] != root) {
+        const int next = row[x];
+        row[x] = static_cast<uint16_t>(root);
+        x = next;
+    }
+    return root;
+}
+
 }  // namespace
 
 void putimage(int x, int y, const unsigned char* block, std::size_t size, int /*op*/) {
-    if (block == nullptr || size < 4 || x < 0 || y < 0) return;
-    const int w = (block[0] | (block[1] << 8)) + 1;
-    const int h = (block[2] | (block[3] << 8)) + 1;
-    if (x + (w - 1) > SCREEN_WIDTH - 1) return;
-    const std::size_t row_bytes = static_cast<std::size_t>(planes_row_bytes(w));
-    const std::size_t pixel_row_bytes = 4 * row_bytes;
-    const std::size_t rows_held = (size - 4) / pixel_row_bytes;
-    const int rows = static_cast<int>(
-        std::min<std::size_t>({static_cast<std::size_t>(h), rows_held,
-                               static_cast<std::size_t>(std::max(0, SCREEN_HEIGHT - y))}));
+    const put_area area = put_area_of(x, y, block, size);
+    if (area.rows == 0) return;
     const unsigned char* in = block + 4;
-    for (int row = 0; row < rows; ++row, in += pixel_row_bytes) {
+    for (int row = 0; row < area.rows; ++row, in += 4 * area.row_bytes) {
         uint8_t* dest = &pages[active_page][y + row][x];
-        const unsigned char* p3 = in;
-        const unsigned char* p2 = in + row_bytes;
-        const unsigned char* p1 = in + 2 * row_bytes;
-        const unsigned char* p0 = in + 3 * row_bytes;
-        // Eight pixels at a time from one byte of each plane.
-        for (std::size_t byte = 0; byte < row_bytes; ++byte) {
-            const uint64_t pixels = plane_spread.entry[p0[byte]] |
-                                    (plane_spread.entry[p1[byte]] << 1) |
-                                    (plane_spread.entry[p2[byte]] << 2) |
-                                    (plane_spread.entry[p3[byte]] << 3);
-            const int count = std::min(8, w - static_cast<int>(8 * byte));
+        for (std::size_t byte = 0; byte < area.row_bytes; ++byte) {
+            const uint64_t pixels = eight_pixels(in, area.row_bytes, byte);
+            const int count = std::min(8, area.w - static_cast<int>(8 * byte));
             std::memcpy(dest + 8 * byte, &pixels, static_cast<std::size_t>(count));
         }
+        mark_row(active_page, y + row);
+    }
+}
+
+void clear_cover(page_cover* cover) {
+    for (auto& row : cover->next_open)
+        for (int x = 0; x <= SCREEN_WIDTH; ++x) row[x] = static_cast<uint16_t>(x);
+    cover->open = SCREEN_WIDTH * SCREEN_HEIGHT;
+}
+
+void putimage_under(int x, int y, const unsigned char* block, std::size_t size,
+                    page_cover* cover) {
+    const put_area area = put_area_of(x, y, block, size);
+    if (area.rows == 0) return;
+    const int right = x + area.w - 1;
+    const unsigned char* in = block + 4;
+    for (int row = 0; row < area.rows; ++row, in += 4 * area.row_bytes) {
+        uint16_t* open = cover->next_open[y + row];
+        // Columns x up to the one x leads to are covered: mostly that is enough.
+        if (open[x] > right) continue;
+        int col = first_open(open, x);
+        if (col > right) continue;
+        uint8_t* dest = pages[active_page][y + row];
+        do {
+            // A run of open columns, drawn and covered at once.
+            int end = col;
+            while (end < right && open[end + 1] == end + 1) ++end;
+            for (int i = col - x; i <= end - x; i = (i | 7) + 1) {
+                const uint64_t pixels =
+                    eight_pixels(in, area.row_bytes, static_cast<std::size_t>(i / 8));
+                const int count = std::min(8 - i % 8, end - x - i + 1);
+                std::memcpy(dest + x + i, reinterpret_cast<const uint8_t*>(&pixels) + i % 8,
+                            static_cast<std::size_t>(count));
+            }
+            for (int c = col; c <= end; ++c) open[c] = static_cast<uint16_t>(end + 1);
+            cover->open -= end - col + 1;
+            col = first_open(open, end + 1);
+        } while (col <= right);
+        // Columns x to col - 1 are all covered now: let x lead straight past them.
+        open[x] = static_cast<uint16_t>(col);
         mark_row(active_page, y + row);
     }
 }

@@ -65,6 +65,23 @@ void getimage(int x1, int y1, int x2, int y2, unsigned char* block);
 // beyond 479 are cut off.
 void putimage(int x, int y, const unsigned char* block, std::size_t size, int op);
 
+// Which pixels of a page are final, for painting puts back to front: a pixel
+// is covered once a put later in drawing order has set it. next_open[y][x]
+// leads along row y to the first open column at or right of x (640 when none
+// is left), every column passed on the way being covered: a union-find with
+// path compression, so a covered stretch is passed over in almost no time.
+struct page_cover {
+    uint16_t next_open[SCREEN_HEIGHT][SCREEN_WIDTH + 1];
+    int32_t open;  // pixels not yet covered
+};
+// Opens every pixel.
+void clear_cover(page_cover* cover);
+// A copy-mode put beneath what cover already holds: sets only the open pixels
+// of the block's rectangle and covers them. The same skip and cut rules as
+// putimage, and only the rows the block holds are drawn.
+void putimage_under(int x, int y, const unsigned char* block, std::size_t size,
+                    page_cover* cover);
+
 // Convenience forms over image_block.
 image_block grab_image(int x1, int y1, int x2, int y2);
 void putimage(int x, int y, const image_block& block, int op);
