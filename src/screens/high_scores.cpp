@@ -28,8 +28,6 @@ const default_score default_scores[SHOWN_ROWS] = {
 
 namespace {
 
-const char* const SCORE_FILE = "hiscores.dat";
-
 void set_name(score_entry& entry, const char* name) {
     std::strncpy(entry.name, name, NAME_FIELD - 1);
     entry.name[NAME_FIELD - 1] = '\0';

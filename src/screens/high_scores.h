@@ -1,6 +1,9 @@
 // The high-score table: ten rows and a candidate row, kept in "hiscores.dat".
 #pragma once
 
+// The table's file, in the current directory.
+constexpr char SCORE_FILE[] = "hiscores.dat";
+
 constexpr int SCORE_ROWS = 11;
 constexpr int SHOWN_ROWS = 10;
 constexpr int CANDIDATE_ROW = 10;
