@@ -51,8 +51,8 @@ std::map<std::string, file_stamp> files_in(const std::string& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         struct stat st {};
         if (lstat(entry.path().c_str(), &st) != 0) continue;
-        files[entry.path().filename().string()] = {
-            st.st_size, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+        const long long modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+        files[entry.path().filename().string()] = {st.st_size, modified};
     }
     return files;
 }
@@ -118,6 +118,7 @@ void start(stage& s, const std::vector<std::string>& env) {
     const int error = posix_spawn(&s.pid, NIDREL_BINARY, &actions, nullptr, argv, envp.data());
     s.started = steady::now();  // the program has been exec'd
     posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) s.pid = 0;
     ASSERT_EQ(error, 0) << std::strerror(error);
 }
 
@@ -141,7 +142,8 @@ void kill_runs(stage& s, const std::vector<std::string>& env, int count, double 
         start(s, env);
         if (s.pid <= 0) return;
         const double delay = std::uniform_real_distribution<double>(0.0, 1.2 * run_us)(generator);
-        std::this_thread::sleep_until(s.started + std::chrono::microseconds(static_cast<long long>(delay)));
+        std::this_thread::sleep_until(s.started +
+                                      std::chrono::microseconds(static_cast<long long>(delay)));
         kill(s.pid, SIGKILL);
         const int status = wait_for(s);
         if (WIFEXITED(status)) {
@@ -159,8 +161,8 @@ void kill_runs(stage& s, const std::vector<std::string>& env, int count, double 
         else if (table == OLD_TABLE)
             ++s.kills.before;
         else
-            ADD_FAILURE() << "a kill " << delay << " us into a run left a table of neither kind:\n"
-                          << table;
+            ADD_FAILURE() << "a kill " << delay
+                          << " us into a run left a table of neither kind:\n" << table;
     }
 }
 
@@ -194,8 +196,8 @@ TEST_F(save_kill, TableIsWholeOldOrWholeNewWhereverTheRunIsKilled) {
     for (stage& s : stages) start(s, env);
     for (stage& s : stages) {
         const int status = wait_for(s);
-        run_us.push_back(
-            std::chrono::duration_cast<std::chrono::microseconds>(steady::now() - s.started).count());
+        const auto taken = steady::now() - s.started;
+        run_us.push_back(std::chrono::duration_cast<std::chrono::microseconds>(taken).count());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         const std::string table = read_file(s.path + "/" + SCORE_FILE);
         if (new_table.empty()) new_table = table;
