@@ -40,6 +40,7 @@
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/timing.h"
+#include "play/creatures.h"
 #include "play/player.h"
 #include "screens/high_scores.h"
 #include "screens/messages.h"
@@ -424,6 +425,9 @@ int main(int argc, char** argv) {
         }
         ++counted.sessions;
         std::fflush(stdout);
+        // A session ended by a request in the middle of play leaves the
+        // creatures' trails, which the next one's room start would drop.
+        free_creature_trails();
         if (status != 0) {
             failed_status = status;
             break;
