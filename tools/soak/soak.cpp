@@ -19,7 +19,8 @@
 // waits time out and the title turns itself off.
 //
 // Prints one summary line; exits 0 when every session ended with status 0,
-// else 1 after the first failing one, naming its seed and times.
+// else 1 after the first failing one, naming its seed and times (1 also when
+// interrupted); 2 on a bad command line or when the game cannot start.
 #include <sys/resource.h>
 
 #include <algorithm>
