@@ -45,7 +45,9 @@ export NIDREL_TRACE="$work/trace"
 # Xvfb) loaded to the end: it is unloaded when SDL quits, before the leak
 # check, and its frames could then not be matched to it by name.
 preload=()
-asan_runtime=$(ldd "$binary" | awk '/libasan/ { print $3; exit }')
+# awk reads to the end: leaving early would fail the pipeline with SIGPIPE
+# whenever ldd is still writing.
+asan_runtime=$(ldd "$binary" | awk '/libasan/ && !found { print $3; found = 1 }')
 if [ -n "$asan_runtime" ]; then
     for driver in /usr/lib/*/dri/swrast_dri.so; do
         [ -e "$driver" ] && preload=(env "LD_PRELOAD=$asan_runtime $driver")

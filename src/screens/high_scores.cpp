@@ -28,7 +28,6 @@ const default_score default_scores[SHOWN_ROWS] = {
 
 namespace {
 
-const char* const SCORE_FILE = "hiscores.dat";
 bool in_memory_only = false;
 
 void set_name(score_entry& entry, const char* name) {

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstddef>
 
+// The table's file, in the current directory.
+constexpr char SCORE_FILE[] = "hiscores.dat";
+
 constexpr int SCORE_ROWS = 11;
 // The table file is read up to 64 KiB, far above any real table.
 constexpr std::size_t SCORE_FILE_LIMIT = 64u << 10;

@@ -1,0 +1,473 @@
+// nidrel-soak: plays the game in process, headless, for a stretch of virtual
+// time, pressing random but plausible keys, and reports how it held up.
+//
+//   nidrel-soak SEED VIRTUAL_SECONDS [game options ...]
+//
+// Run in a round directory. Its files are copied into a temporary folder and
+// played there, so its hiscores.dat is never written; the copy is removed at
+// the end. Each run_game is one session, from start-up to the program end
+// (Escape, the title's automatic turn-off, or the end requested when the
+// virtual time is used up); sessions follow one another until it is, mostly
+// keeping the table the last one wrote. The first session's game seed is
+// SEED, later ones are drawn from the tool's own generator, which SEED also
+// seeds: the same SEED, time and options give the same soak.
+//
+// The keys: in play mostly keypad digits held for random stretches, repeating
+// as a held key does; any key at the title and the "press any key" prompts,
+// sometimes S or I at the title; letters, spaces, a Backspace now and then and
+// Enter in name entry; rarely Escape; now and then a long pause, so that the
+// waits time out and the title turns itself off.
+//
+// Prints one summary line; exits 0 when every session ended with status 0,
+// else 1 after the first failing one, naming its seed and times (1 also when
+// interrupted); 2 on a bad command line or when the game cannot start.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "frame/options.h"
+#include "frame/program_end.h"
+#include "frame/startup.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/timing.h"
+#include "play/creatures.h"
+#include "play/player.h"
+#include "screens/high_scores.h"
+#include "screens/messages.h"
+#include "screens/name_entry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint64_t MS = 1000;
+constexpr uint64_t SECOND = 1000 * MS;
+
+// The tool's own generator (splitmix64), apart from the game's.
+uint64_t generator_state = 0;
+
+uint64_t next_random() {
+    uint64_t z = (generator_state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint64_t below(uint64_t n) { return next_random() % n; }
+// A moment from low to high milliseconds after `from`.
+uint64_t later(uint64_t from, uint64_t low_ms, uint64_t high_ms) {
+    return from + (low_ms + below(high_ms - low_ms + 1)) * MS;
+}
+
+// What the game is showing, as the trace tells it.
+enum class phase { waiting, title, prompt, name, play };
+
+phase current = phase::waiting;
+uint64_t next_action_us = 0;
+
+// Play: the key held down (0 for none), until when and how often it
+// repeats; the direction key pressed last, which the circle keeps going in.
+char held_key = 0;
+uint64_t hold_until_us = 0;
+uint64_t repeat_us = 0;
+char moving_key = 0;
+// How far ahead the player watches for walls in this stretch (0: not at
+// all), and how soon the player turns once the circle stops or a wall comes.
+int lookahead = 0;
+uint64_t reaction_us = 0;
+uint64_t turned_us = 0;
+int16_t seen_x = -1, seen_y = -1;
+uint64_t still_since_us = 0;
+uint64_t looked_us = UINT64_MAX;
+
+// Name entry: the keys still to type.
+std::string typing;
+
+struct totals {
+    int sessions = 0;
+    int games = 0;
+    int rooms = 0;
+    int names = 0;
+} counted;
+
+volatile std::sig_atomic_t stop_signal = 0;
+bool stop_sent = false;
+
+void on_stop_signal(int) { stop_signal = 1; }
+
+void press(int key) { push_key(static_cast<unsigned char>(key)); }
+
+// Any key for a "press any key" wait: mostly a letter, digit, space or Enter.
+int any_key() {
+    switch (below(4)) {
+        case 0: return 'a' + static_cast<int>(below(26));
+        case 1: return '1' + static_cast<int>(below(9));
+        case 2: return ' ';
+        default: return KEY_ENTER;
+    }
+}
+
+// How long a player takes to answer a wait; now and then one walks away for
+// longer than the game waits (the prompts give up after 180 s, name entry
+// after 60 s, the title turns off after 900 s).
+uint64_t answer_time(uint64_t now, uint64_t walk_away_ms) {
+    if (below(200) == 0) return later(now, walk_away_ms, walk_away_ms + 30000);
+    return later(now, 300, 3000);
+}
+
+void plan_name(uint64_t now) {
+    typing.clear();
+    const int length = below(20) == 0 ? static_cast<int>(below(NAME_COUNT_LIMIT + 10))
+                                      : static_cast<int>(below(16));
+    for (int i = 0; i < length; ++i) {
+        const uint64_t r = below(40);
+        if (r == 0)
+            typing += static_cast<char>(KEY_BACKSPACE);
+        else if (r < 5)
+            typing += ' ';
+        else if (r < 15)
+            typing += static_cast<char>('A' + below(26));
+        else
+            typing += static_cast<char>('a' + below(26));
+    }
+    typing += static_cast<char>(KEY_ENTER);
+    next_action_us = answer_time(now, 61000);
+}
+
+void enter_phase(phase p, uint64_t now) {
+    current = p;
+    held_key = moving_key = 0;
+    hold_until_us = 0;
+    lookahead = 0;
+    turned_us = still_since_us = now;
+    reaction_us = 500 * MS;
+    switch (p) {
+        case phase::title: next_action_us = answer_time(now, 901000); break;
+        case phase::prompt: next_action_us = answer_time(now, 181000); break;
+        case phase::name: plan_name(now); break;
+        case phase::play: next_action_us = later(now, 0, 500); break;
+        case phase::waiting: break;
+    }
+}
+
+void observe(const char* event) {
+    const uint64_t now = platform::now_us();
+    int number = 0;
+    if (std::sscanf(event, "room %d", &number) == 1) {
+        if (number > 0) {
+            ++counted.rooms;
+            if (current != phase::play) enter_phase(phase::play, now);
+        }
+    } else if (std::strcmp(event, "screen title") == 0) {
+        enter_phase(phase::title, now);
+    } else if (std::strcmp(event, "screen scores1") == 0) {
+        enter_phase(phase::name, now);
+    } else if (std::strncmp(event, "screen ", 7) == 0) {
+        enter_phase(phase::prompt, now);
+    } else if (std::strncmp(event, "dead ", 5) == 0 || std::strncmp(event, "goal ", 5) == 0) {
+        ++counted.games;
+        enter_phase(phase::prompt, now);
+    } else if (std::strncmp(event, "name ", 5) == 0) {
+        ++counted.names;
+        enter_phase(phase::prompt, now);
+    }
+}
+
+// The steps, up to limit, that the circle can take in the direction before
+// the player's wall rule stops it: the ring points of the direction around
+// the point stepped to must hold no wall.
+int free_steps(int16_t direction, int limit) {
+    int x = player_x, y = player_y;
+    for (int step = 0; step < limit; ++step) {
+        x += direction_steps[direction].dx;
+        y += direction_steps[direction].dy;
+        for (int16_t ring : probe_order[direction])
+            if (is_wall_pixel(x + ring_offsets[ring].dx, y + ring_offsets[ring].dy)) return step;
+    }
+    return limit;
+}
+
+void hold(uint64_t now, char key) {
+    held_key = key;
+    if (key_direction(key) >= 0) moving_key = key;
+    hold_until_us = later(now, 100, 3000);
+    repeat_us = (30 + below(71)) * MS;
+    lookahead = below(4) == 0 ? 0 : static_cast<int>(5 + below(36));
+    reaction_us = (20 + below(150)) * MS;
+    turned_us = now;
+    press(key);
+    // A held key starts repeating after the keyboard's delay.
+    next_action_us = std::min(later(now, 250, 500), hold_until_us);
+}
+
+// A new stretch of play: mostly a direction key held down, sometimes no key,
+// very rarely Escape.
+void choose_stretch(uint64_t now) {
+    const uint64_t r = below(5000);
+    if (r == 0) {
+        press(KEY_ESCAPE);
+        held_key = 0;
+        hold_until_us = next_action_us = later(now, 2000, 5000);
+    } else if (r < 600) {
+        held_key = 0;
+        hold_until_us = next_action_us = later(now, 100, 1500);
+    } else {
+        hold(now, static_cast<char>('1' + below(9)));
+    }
+}
+
+// The player turns to one of the ways that lie open furthest.
+void turn(uint64_t now) {
+    const int limit = std::max(lookahead, 8);
+    char keys[9];
+    int count = 0, best = -1;
+    for (char key = '1'; key <= '9'; ++key) {
+        const int16_t direction = key_direction(key);
+        if (direction < 0) continue;
+        const int steps = free_steps(direction, limit);
+        if (steps > best) count = 0;
+        if (steps >= best) {
+            best = steps;
+            keys[count++] = key;
+        }
+    }
+    hold(now, keys[below(static_cast<uint64_t>(count))]);
+}
+
+// Once a tick of play: a player turns away from a wall ahead, or from one the
+// circle has run into, after a moment's reaction.
+void watch_play(uint64_t now) {
+    if (player_x != seen_x || player_y != seen_y) {
+        seen_x = player_x;
+        seen_y = player_y;
+        still_since_us = now;
+    }
+    if (now - turned_us < reaction_us) return;
+    const bool stopped = now - still_since_us >= reaction_us;
+    const int16_t direction = moving_key ? key_direction(moving_key) : -1;
+    const bool wall_ahead =
+        lookahead > 0 && direction >= 0 && free_steps(direction, lookahead) < lookahead;
+    if (stopped || wall_ahead) turn(now);
+}
+
+void drive(uint64_t now) {
+    if (stop_signal && !stop_sent) {
+        stop_sent = true;
+        request_end();
+    }
+    if (current == phase::play && now != looked_us) {
+        looked_us = now;
+        watch_play(now);
+    }
+    if (now < next_action_us) return;
+    switch (current) {
+        case phase::waiting: next_action_us = UINT64_MAX; break;
+        case phase::title: {
+            const uint64_t r = below(1000);
+            if (r < 15)
+                press(KEY_ESCAPE);
+            else if (r < 100)
+                press('s');
+            else if (r < 150)
+                press('I');
+            else
+                press(any_key());
+            // Pressed again if the game has not moved on by then.
+            next_action_us = later(now, 3000, 8000);
+            break;
+        }
+        case phase::prompt:
+            press(below(100) < 2 ? KEY_ESCAPE : any_key());
+            next_action_us = later(now, 3000, 8000);
+            break;
+        case phase::name:
+            if (typing.empty()) {
+                next_action_us = later(now, 3000, 8000);
+                typing = std::string(1, static_cast<char>(KEY_ENTER));
+                break;
+            }
+            press(static_cast<unsigned char>(typing[0]));
+            typing.erase(0, 1);
+            next_action_us = later(now, 80, 400);
+            break;
+        case phase::play:
+            if (now >= hold_until_us) {
+                choose_stretch(now);
+            } else if (held_key) {
+                press(held_key);
+                next_action_us = std::min(now + repeat_us, hold_until_us);
+            } else {
+                next_action_us = hold_until_us;
+            }
+            break;
+    }
+}
+
+bool parse_count(const char* text, uint64_t high, uint64_t& value) {
+    if (!*text || std::strlen(text) > 9) return false;
+    for (const char* p = text; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    value = std::strtoull(text, nullptr, 10);
+    return value <= high;
+}
+
+std::string clock_text(uint64_t us) {
+    const uint64_t s = us / SECOND;
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu:%02llu:%02llu",
+                  static_cast<unsigned long long>(s / 3600),
+                  static_cast<unsigned long long>(s / 60 % 60),
+                  static_cast<unsigned long long>(s % 60));
+    return text;
+}
+
+// A copy of the directory's files in a new temporary folder; empty on a fault.
+std::string copy_to_temporary(const fs::path& from) {
+    std::string pattern = (fs::temp_directory_path() / "nidrel-soak-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return "";
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
+        if (!entry.is_regular_file()) continue;
+        fs::copy_file(entry.path(), fs::path(pattern) / entry.path().filename(), error);
+        if (error) break;
+    }
+    if (error) {
+        std::fprintf(stderr, "nidrel-soak: cannot copy %s: %s\n", from.c_str(),
+                     error.message().c_str());
+        fs::remove_all(pattern, error);
+        return "";
+    }
+    return pattern;
+}
+
+// The directory's own hiscores.dat, or none when it has none, in place of
+// the one the sessions have written.
+void restore_table(const fs::path& home) {
+    std::error_code ignored;
+    if (fs::is_regular_file(home / SCORE_FILE, ignored))
+        fs::copy_file(home / SCORE_FILE, SCORE_FILE, fs::copy_options::overwrite_existing,
+                      ignored);
+    else
+        fs::remove(SCORE_FILE, ignored);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint64_t seed = 0, seconds = 0;
+    if (argc < 3 || !parse_count(argv[1], 65535, seed) ||
+        !parse_count(argv[2], 999999999, seconds) || seconds == 0) {
+        std::fprintf(stderr, "usage: nidrel-soak SEED VIRTUAL_SECONDS [game options ...]\n"
+                             "  SEED 0..65535; run in a round directory\n");
+        return 2;
+    }
+    const auto wall_start = std::chrono::steady_clock::now();
+    generator_state = seed;
+    const uint64_t end_us = seconds * SECOND;
+
+    const fs::path home = fs::current_path();
+    const std::string scratch = copy_to_temporary(home);
+    if (scratch.empty()) return 2;
+    fs::current_path(scratch);
+
+    setenv("NIDREL_VIDEO", "headless", 1);
+    setenv("NIDREL_TIME_LIMIT", argv[2], 1);
+    for (const char* name : {"NIDREL_SCRIPT", "NIDREL_SHOT", "NIDREL_TRACE"}) unsetenv(name);
+    std::vector<char*> game_args{argv[0]};
+    for (int i = 3; i < argc; ++i) game_args.push_back(argv[i]);
+    game_args.push_back(nullptr);
+
+    // Settings that the game keeps from program start rather than from its
+    // options; each session starts with them as the first did.
+    const int16_t first_speed_delay = speed_delay;
+    const int16_t first_auto_turn_off = auto_turn_off;
+
+    int failed_status = 0;
+    uint64_t session_seed = seed, session_start = 0;
+    bool setup_fault = false;
+    while (platform::now_us() < end_us && !stop_signal) {
+        session_seed = counted.sessions == 0 ? seed : below(65536);
+        // The table carries over from session to session, so that it fills
+        // up; one session in four starts again from the directory's own, so
+        // that names keep being entered.
+        if (counted.sessions > 0 && below(4) == 0) restore_table(home);
+        setenv("NIDREL_SEED", std::to_string(session_seed).c_str(), 1);
+        if (!platform_start()) {
+            setup_fault = true;
+            break;
+        }
+        std::signal(SIGINT, on_stop_signal);
+        std::signal(SIGTERM, on_stop_signal);
+        set_trace_observer(observe);
+        set_input_source(drive);
+        reset_keyboard();
+        speed_delay = first_speed_delay;
+        auto_turn_off = first_auto_turn_off;
+        current = phase::waiting;
+        next_action_us = 0;
+        typing.clear();
+        session_start = platform::now_us();
+        int status = 0;
+        try {
+            run_game(static_cast<int>(game_args.size() - 1), game_args.data());
+        } catch (const program_exit& ending) {
+            status = ending.status;
+        }
+        ++counted.sessions;
+        std::fflush(stdout);
+        // A session ended by a request in the middle of play leaves the
+        // creatures' trails, which the next one's room start would drop.
+        free_creature_trails();
+        if (status != 0) {
+            failed_status = status;
+            break;
+        }
+        // A session that takes no time (the usage text for a bad option)
+        // would repeat for ever.
+        if (platform::now_us() == session_start) {
+            std::fprintf(stderr, "nidrel-soak: a session ended at once; check the game options\n");
+            setup_fault = true;
+            break;
+        }
+    }
+
+    fs::current_path(home);
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    const uint64_t played = platform::now_us();
+    std::printf("soak: seed %llu, %.2f virtual hours, %d sessions, %d games, %d rooms, %d names, "
+                "peak %.1f MB, wall %.1f s\n",
+                static_cast<unsigned long long>(seed),
+                static_cast<double>(played) / (3600.0 * SECOND),
+                counted.sessions, counted.games, counted.rooms, counted.names,
+                static_cast<double>(usage.ru_maxrss) / 1024.0, wall);
+    if (failed_status != 0) {
+        std::printf("soak: session %d (game seed %llu, virtual %s to %s) ended with status %d\n",
+                    counted.sessions, static_cast<unsigned long long>(session_seed),
+                    clock_text(session_start).c_str(), clock_text(played).c_str(), failed_status);
+        return 1;
+    }
+    if (setup_fault) return 2;
+    if (stop_signal) {
+        std::fprintf(stderr, "nidrel-soak: interrupted at virtual %s\n",
+                     clock_text(played).c_str());
+        return 1;
+    }
+    return 0;
+}
