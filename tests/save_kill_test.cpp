@@ -46,7 +46,7 @@ struct file_stamp {
     bool operator==(const file_stamp&) const = default;
 };
 
-std::map<std::string, file_stamp> files_in(const std::string& dir) {
+std::map<std::string, file_stamp> stamped_files_in(const std::string& dir) {
     std::map<std::string, file_stamp> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         struct stat st {};
@@ -76,7 +76,7 @@ struct stage {
 };
 
 std::map<std::string, file_stamp> others(const stage& s) {
-    std::map<std::string, file_stamp> found = files_in(s.path);
+    std::map<std::string, file_stamp> found = stamped_files_in(s.path);
     for (const std::string& name : s.placed) found.erase(name);
     return found;
 }
@@ -180,7 +180,7 @@ struct save_kill : testing::Test {
             std::filesystem::create_directory(s.path);
             write_minimal_round(s.path, 0);
             write_file(s.path + "/" + SCORE_FILE, OLD_TABLE);
-            for (const auto& [name, stamp] : files_in(s.path)) s.placed.insert(name);
+            for (const auto& [name, stamp] : stamped_files_in(s.path)) s.placed.insert(name);
             stages.push_back(s);
         }
     }
@@ -234,7 +234,7 @@ TEST_F(save_kill, TableIsWholeOldOrWholeNewWhereverTheRunIsKilled) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         EXPECT_EQ(read_file(s.path + "/" + SCORE_FILE), new_table);
         std::set<std::string> names;
-        for (const auto& [name, stamp] : files_in(s.path)) names.insert(name);
+        for (const auto& [name, stamp] : stamped_files_in(s.path)) names.insert(name);
         EXPECT_EQ(names, s.placed) << "in " << s.path;
     }
 }
