@@ -37,6 +37,10 @@ struct hardening : testing::Test {
     }
     std::string trace() { return read_file(dir.file("trace")); }
     std::vector<std::string> events() { return trace_events(trace()); }
+    std::string last_event() {
+        const std::vector<std::string> e = events();
+        return e.empty() ? "" : e.back();
+    }
     bool traced(const std::string& event) {
         for (const std::string& e : events())
             if (e == event) return true;
@@ -103,11 +107,10 @@ TEST_F(hardening, AnExitKeptFromTheRoundBeforeBeyondTheDoorTableIsAMazeFault) {
                                       "wait 1\nkey x\nwait 0.1\nkey 8\nwait 3\nquit\n");
     EXPECT_EQ(r.status, 1) << trace();
     EXPECT_EQ(r.out, "Unrecoverable Error --- LEVELS - out of range data in maze.1\n");
-    const std::vector<std::string> e = events();
     EXPECT_TRUE(traced("round 1")) << trace();
     EXPECT_TRUE(traced("exit 0 50")) << trace();
     EXPECT_FALSE(traced("room 50")) << trace();
-    EXPECT_EQ(e.back(), "end 1");
+    EXPECT_EQ(last_event(), "end 1");
     EXPECT_EQ(read_file(dir.file("hiscores.dat")), OLD_TABLE);
 }
 
@@ -165,6 +168,7 @@ TEST_F(hardening, ADirectoryNamedAsATitleRoomIsNoRound) {
     for (const char* option : {"-r1", "-r2"}) {
         const run_result r = run({option}, "quit\n", {}, run_setup{.timeout_ms = 20000});
         EXPECT_EQ(r.status, 0) << option;
+        ASSERT_FALSE(events().empty()) << option;
         EXPECT_EQ(events().front(), "round 0") << option;
     }
 }
@@ -190,7 +194,7 @@ TEST_F(hardening, InstructionsAndTableThatAreNotRegularFiles) {
                                  {}, run_setup{.timeout_ms = 20000});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "nidrel: hiscores.dat: not saved: not a regular file\n");
-        EXPECT_EQ(events().back(), "end 1");
+        EXPECT_EQ(last_event(), "end 1");
         EXPECT_EQ(read_file(dir.file("shown.png")), read_file(dir.file("missing.png")));
         EXPECT_TRUE(traced("screen scores2"));
         EXPECT_EQ(mode_of("hiscores.dat") & S_IFMT, fifo ? S_IFIFO : S_IFDIR);
@@ -340,7 +344,7 @@ TEST_F(hardening, AFailedSaveIsReportedAndKeepsTheOldTable) {
     const auto expect_not_saved = [&](const run_result& r, const std::string& reason) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "nidrel: hiscores.dat: not saved: " + reason + "\n");
-        EXPECT_EQ(events().back(), "end 1");
+        EXPECT_EQ(last_event(), "end 1");
         EXPECT_EQ(temporaries_in(dir.path), std::vector<std::string>{});
     };
     {
@@ -521,7 +525,7 @@ TEST_F(hardening, SignalsEndTheGameInOrderEvenWhileItWaits) {
             if (waiting)
                 EXPECT_EQ(r.err, "nidrel: unread: trace not written: interrupted\n");
             else
-                EXPECT_EQ(trace().substr(trace().size() - 6), "end 0\n");
+                EXPECT_EQ(last_event(), "end 0");
         }
     }
 }
