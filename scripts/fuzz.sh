@@ -52,6 +52,7 @@ run_one() {
   rm -rf "$corpus"
   mkdir -p "$corpus" "$artifacts"
   cp -R "$top/fuzz/corpus/$name/." "$corpus/"
+  cd "$build"
   local start=$EPOCHSECONDS status
   set +e
   # The time limit is also enforced from outside, in case a run cannot stop.
@@ -115,5 +116,9 @@ for name in "${targets[@]}"; do
     ls "$build/fuzz-artifacts/$name" >&2 || true
   fi
 done
-[ "$merge" -eq 0 ] || echo "merged into fuzz/corpus/ (git status shows what changed)"
+if [ "$merge" -eq 1 ]; then
+  for name in "${targets[@]}"; do
+    echo "fuzz/corpus/$name: $(find "$top/fuzz/corpus/$name" -type f | wc -l) files"
+  done
+fi
 exit "$failed"
