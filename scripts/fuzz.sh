@@ -113,7 +113,7 @@ for name in "${targets[@]}"; do
     failed=1
     echo "--- $name: $logs/$name.log" >&2
     grep -v -E '^[0-9]+ #[0-9]+' "$logs/$name.log" | tail -n 40 >&2 || true
-    ls "$build/fuzz-artifacts/$name" >&2 || true
+    find "$build/fuzz-artifacts/$name" -type f -printf 'failing input: %p\n' >&2 || true
   fi
 done
 if [ "$merge" -eq 1 ]; then
