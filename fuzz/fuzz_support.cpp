@@ -101,7 +101,8 @@ bool read_whole_file(const char* path, std::string& contents) {
     if (fd < 0) return false;
     char chunk[65536];
     ssize_t n;
-    while ((n = ::read(fd, chunk, sizeof chunk)) > 0) contents.append(chunk, static_cast<std::size_t>(n));
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0)
+        contents.append(chunk, static_cast<std::size_t>(n));
     ::close(fd);
     return n == 0;
 }

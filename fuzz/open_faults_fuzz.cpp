@@ -33,9 +33,10 @@ struct data_file {
 };
 
 const data_file FILES[] = {
-    {"1.0", "Fuzz room\n1 2 3\n4 5 6\n7 8 9\n10 11 12\n13 14 15\n16 17 18\n19 20 21\n"
-            "22 23 24\n25 26 27\n28 29 30\n31 32 33\n34 35 36\n37 38 39\n40 41 42\n43 44 45\n"
-            "46 47 48\n0 0 9 9\n20 20\n-1 -1\n"},
+    {"1.0",
+     "Fuzz room\n1 2 3\n4 5 6\n7 8 9\n10 11 12\n13 14 15\n16 17 18\n19 20 21\n"
+     "22 23 24\n25 26 27\n28 29 30\n31 32 33\n34 35 36\n37 38 39\n40 41 42\n43 44 45\n"
+     "46 47 48\n0 0 9 9\n20 20\n-1 -1\n"},
     {"maze.0", "1\n0 1 1 1 1\n1 0 0 0 0\n"},
     {"image.0", "\x0f\x00\x03\x00 artwork"},
     {"instr.dat", "*Moving\nSteer with the keypad.\n"},
@@ -146,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (kinds[5] == regular)
         expect_clean(script, "a good script is read");
     else
-        require(script.status == 2 && script.output.err.compare(0, 25, "nidrel: script:0: cannot ") == 0,
+        require(script.status == 2 &&
+                    script.output.err.compare(0, 25, "nidrel: script:0: cannot ") == 0,
                 "a script that cannot be read is refused", script.output.err);
 
     const outcome room = run([] { show_room(1); });

@@ -29,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     uint64_t us = 0;
     if (parse_seconds(text, us)) {
         const std::size_t dot = text.find('.');
-        const bool shaped = !text.empty() && dot != 0 && dot + 1 != text.size() &&
-                            text.find_first_not_of("0123456789.") == std::string::npos &&
-                            (dot == std::string::npos || text.find('.', dot + 1) == std::string::npos);
+        const bool shaped =
+            !text.empty() && dot != 0 && dot + 1 != text.size() &&
+            text.find_first_not_of("0123456789.") == std::string::npos &&
+            (dot == std::string::npos || text.find('.', dot + 1) == std::string::npos);
         require(shaped, "only [0-9]+(.[0-9]+)? is taken as seconds", text);
     }
     return 0;

@@ -3,10 +3,11 @@
 // scratch folder (absent, regular, read-only, folder, FIFO, links to one
 // another: chains, loops, dangling), perhaps a stale or a live temporary
 // file, then saves on one name with write_snapshot (when the input asks: it
-// costs the most) and then save_file. After each: a folder, FIFO or read-only file at the resolved target is as it
-// was, a writable or new target holds exactly the bytes written, nothing else
-// changed, no temporary file is left. Only relative names inside the scratch
-// folder are ever made, and no device nodes.
+// costs the most) and then save_file. After each: a folder, FIFO or read-only
+// file at the resolved target is as it was, a writable or new target holds
+// exactly the bytes written, nothing else changed, no temporary file is left.
+// Only relative names inside the scratch folder are ever made, and no device
+// nodes.
 //
 // Input: byte 0 the folder mode (bit 0) and the save target (bits 1..7);
 // bytes 1..6 the kinds of a, b, c, d, s/a, s/b (bits 0..2; links take their
@@ -48,8 +49,8 @@ struct entry {
     kind type = absent;
     mode_t mode = 0;
     ino_t inode = 0;
-    std::string bytes;              // regular: the contents; link: what it says
-    std::set<std::string> names;    // folder: what it holds
+    std::string bytes;            // regular: the contents; link: what it says
+    std::set<std::string> names;  // folder: what it holds
 };
 
 using state = std::map<std::string, entry>;
@@ -171,7 +172,8 @@ void build(const uint8_t* data) {
     // A temporary file of one name, left by a killed run or held by a live one.
     const uint8_t temporary = data[7] & 0x7f;
     if (temporary & 1) {
-        const std::string path = std::string(TARGETS[(temporary >> 2) % TARGET_COUNT]) + ".tmp.Q7rX2k";
+        const std::string path =
+            std::string(TARGETS[(temporary >> 2) % TARGET_COUNT]) + ".tmp.Q7rX2k";
         make_regular(path.c_str(), 0600, "half");
         if (temporary & 2) {
             live_temporary = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -199,7 +201,8 @@ void check_save(const char* what, const std::string& name, const std::string& by
     // What must happen: a loop, a folder, a FIFO or a read-only file at the
     // target is refused; a writable file is replaced; a new file is made
     // where the folder takes one.
-    const bool must_save = !loop && (old.type == regular || (old.type == absent && folder_writable));
+    const bool must_save =
+        !loop && (old.type == regular || (old.type == absent && folder_writable));
 
     std::string reason;
     const bool saved = save(name.c_str(), bytes, reason);
@@ -219,8 +222,8 @@ void check_save(const char* what, const std::string& name, const std::string& by
                 require(now.mode == creation_mode, "a new file has the creation mode", detail);
         } else if (was.type == folder) {
             // What they hold is checked below.
-            require(now.type == folder && now.mode == was.mode,
-                    "a folder stays", detail + " (" + path + ")");
+            require(now.type == folder && now.mode == was.mode, "a folder stays",
+                    detail + " (" + path + ")");
         } else {
             require(same(was, now), "an entry that is not the target is unchanged",
                     detail + " (" + path + ")");
@@ -235,8 +238,8 @@ void check_save(const char* what, const std::string& name, const std::string& by
             if (saved) expected.insert(base_of(target));
             const std::string prefix = base_of(target) + ".tmp.";
             for (const std::string& n : before.at(path).names) {
-                const bool stale = n.compare(0, prefix.size(), prefix) == 0 && n.size() == prefix.size() + 6 &&
-                                   live_temporary < 0;
+                const bool stale = n.compare(0, prefix.size(), prefix) == 0 &&
+                                   n.size() == prefix.size() + 6 && live_temporary < 0;
                 if (!stale) continue;
                 expected.erase(n);
                 if (saved && folder_writable)
@@ -246,7 +249,8 @@ void check_save(const char* what, const std::string& name, const std::string& by
         }
         for (const std::string& n : names)
             if (!expected.count(n))
-                require(!is_temporary_name(n), "no temporary file is left", detail + " (" + n + ")");
+                require(!is_temporary_name(n), "no temporary file is left",
+                        detail + " (" + n + ")");
         require(names == expected, "no name comes or goes but the target's",
                 detail + " (in " + path + ")");
     }
@@ -284,20 +288,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string name = TARGETS[(data[0] >> 1) % TARGET_COUNT];
     if (data[7] & 0x80)
         check_save("write_snapshot", name, snapshot_bytes,
-               [](const char* path, const std::string&, std::string& reason) {
-                   output_begin();
-                   const bool ok = write_snapshot(path);
-                   const captured_output output = output_end();
-                   const std::string start = std::string("nidrel: snapshot ") + path + ": ";
-                   if (ok)
-                       require(output.err.empty(), "a written snapshot is not reported", output.err);
-                   else
-                       require(output.err.compare(0, start.size(), start) == 0 &&
-                                   output.err.find('\n') == output.err.size() - 1,
-                               "a failed snapshot is reported in one line", output.err);
-                   reason = output.err;
-                   return ok;
-               });
+                   [](const char* path, const std::string&, std::string& reason) {
+                       output_begin();
+                       const bool ok = write_snapshot(path);
+                       const captured_output output = output_end();
+                       const std::string start = std::string("nidrel: snapshot ") + path + ": ";
+                       if (ok)
+                           require(output.err.empty(), "a written snapshot is not reported",
+                                   output.err);
+                       else
+                           require(output.err.compare(0, start.size(), start) == 0 &&
+                                       output.err.find('\n') == output.err.size() - 1,
+                                   "a failed snapshot is reported in one line", output.err);
+                       reason = output.err;
+                       return ok;
+                   });
     check_save("save_file", name, text_of(data + 8, size - 8), save_file);
     clear_scratch();
     return 0;

@@ -11,8 +11,8 @@
 
 namespace {
 
-const char* const NAMES[] = {"NIDREL_VIDEO",     "NIDREL_SEED",       "NIDREL_TIME_LIMIT",
-                             "NIDREL_SCALE",     "NIDREL_FULLSCREEN", "NIDREL_SHOT"};
+const char* const NAMES[] = {"NIDREL_VIDEO", "NIDREL_SEED",       "NIDREL_TIME_LIMIT",
+                             "NIDREL_SCALE", "NIDREL_FULLSCREEN", "NIDREL_SHOT"};
 constexpr int COUNT = sizeof NAMES / sizeof NAMES[0];
 
 std::string values[COUNT];

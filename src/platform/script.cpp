@@ -134,7 +134,8 @@ bool parse_script(const std::string& text, std::vector<script_command>& commands
             uint64_t us = 0;
             if (words.size() != 2 || !parse_seconds(words[1], us))
                 return fail("wait needs seconds such as 1 or 0.5");
-            script_time = std::min(script_time + std::min(us, BEYOND_ANY_RUN_US), BEYOND_ANY_RUN_US);
+            script_time =
+                std::min(script_time + std::min(us, BEYOND_ANY_RUN_US), BEYOND_ANY_RUN_US);
         } else if (verb == "key") {
             script_command command{script_time, script_op::key, 0, {}};
             if (words.size() != 2 || !parse_key(words[1], command))
