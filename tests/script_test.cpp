@@ -68,3 +68,25 @@ TEST(Script, Seconds) {
     EXPECT_FALSE(parse_seconds("", us));
     EXPECT_FALSE(parse_seconds("1e3", us));
 }
+
+TEST(Script, WaitsBeyondAnyRunNeverWrapAround) {
+    // Waits that add up past the clock's range keep the commands after them
+    // there, instead of bringing them back towards the start of the run.
+    struct case_ {
+        std::string wait;  // repeated: the first lot before b, one more before c
+        int repeats;
+    };
+    const case_ cases[] = {{"wait 9999999999999\n", 1}, {"wait 999999999999\n", 18}};
+    for (const case_& c : cases) {
+        std::string text = "wait 1\nkey a\n";
+        for (int i = 0; i < c.repeats; ++i) text += c.wait;
+        text += "key b\n" + c.wait + "key c\n";
+        std::vector<script_command> commands;
+        int line = 0;
+        std::string reason;
+        ASSERT_TRUE(parse_script(text, commands, line, reason)) << c.wait;
+        ASSERT_EQ(commands.size(), 3u);
+        EXPECT_GT(commands[1].due_us, 1000000ull * 86400 * 365 * 1000) << c.wait;
+        EXPECT_GE(commands[2].due_us, commands[1].due_us) << c.wait;
+    }
+}

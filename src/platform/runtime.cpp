@@ -191,6 +191,23 @@ bool platform_start() {
         std::string reason;
         if (!open_trace(path, reason)) return fault(path, 0, reason);
     }
+    if (!take_switches([](const char* name) -> const char* { return std::getenv(name); }))
+        return false;
+    if (const char* path = variable("NIDREL_SCRIPT")) return load_script_file(path);
+    return true;
+}
+
+bool take_switches(const char* (*lookup)(const char* name)) {
+    const auto variable = [lookup](const char* name) -> const char* {
+        const char* value = lookup(name);
+        return (value && *value) ? value : nullptr;
+    };
+    // Called again, it starts from the defaults.
+    headless = seed_given = have_shot_path = have_time_limit = fullscreen_setting = false;
+    seed_value = 0;
+    scale_setting = 0;
+    time_limit_us = 0;
+    shot_path.clear();
     long value = 0;
     if (const char* video = variable("NIDREL_VIDEO")) {
         if (std::strcmp(video, "headless") == 0)
@@ -226,12 +243,16 @@ bool platform_start() {
         shot_path = shot;
         have_shot_path = true;
     }
-    if (const char* path = variable("NIDREL_SCRIPT")) {
-        std::string text, reason;
-        if (!read_script_file(path, text, reason)) return fault(path, 0, reason);
-        int line = 0;
-        if (!parse_script(text, script, line, reason)) return fault(path, line, reason);
-    }
+    return true;
+}
+
+bool load_script_file(const char* path) {
+    std::string text, reason;
+    script_next = 0;
+    script.clear();
+    if (!read_script_file(path, text, reason)) return fault(path, 0, reason);
+    int line = 0;
+    if (!parse_script(text, script, line, reason)) return fault(path, line, reason);
     return true;
 }
 

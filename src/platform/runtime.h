@@ -8,6 +8,16 @@
 // caller then ends the run with status 2.
 bool platform_start();
 
+// The part of platform_start that checks and takes the switches NIDREL_VIDEO,
+// NIDREL_SEED, NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN and
+// NIDREL_SHOT, with the values that lookup gives (nullptr or empty: not set);
+// opens nothing. Faults are reported as by platform_start.
+bool take_switches(const char* (*lookup)(const char* name));
+// The part that reads the NIDREL_SCRIPT file: its commands, timed from the
+// start of the run, replace the scripted input. Faults are reported as by
+// platform_start.
+bool load_script_file(const char* path);
+
 // The seed for srand: NIDREL_SEED when set, else the low 16 bits of the time.
 uint16_t startup_seed();
 

@@ -1,5 +1,6 @@
 #include "platform/script.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/keyboard.h"
@@ -23,6 +24,10 @@ constexpr key_name key_names[] = {
     {"f7", true, SCAN_F1 + 6},   {"f8", true, SCAN_F1 + 7},   {"f9", true, SCAN_F1 + 8},
     {"f10", true, SCAN_F1 + 9},
 };
+
+// Script times beyond any run; the sum of waits stops here, and adding the
+// time of a run to it cannot overflow.
+constexpr uint64_t BEYOND_ANY_RUN_US = UINT64_MAX / 2;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -80,7 +85,7 @@ bool parse_seconds(const std::string& text, uint64_t& microseconds) {
     if (!all_digits(whole) || (dot != std::string::npos && !all_digits(fraction))) return false;
     // Far beyond any run; saturate rather than overflow.
     if (whole.size() > 12) {
-        microseconds = UINT64_MAX / 2;
+        microseconds = BEYOND_ANY_RUN_US;
         return true;
     }
     uint64_t us = std::stoull(whole) * 1000000ull;
@@ -129,7 +134,8 @@ bool parse_script(const std::string& text, std::vector<script_command>& commands
             uint64_t us = 0;
             if (words.size() != 2 || !parse_seconds(words[1], us))
                 return fail("wait needs seconds such as 1 or 0.5");
-            script_time += us;
+            script_time =
+                std::min(script_time + std::min(us, BEYOND_ANY_RUN_US), BEYOND_ANY_RUN_US);
         } else if (verb == "key") {
             script_command command{script_time, script_op::key, 0, {}};
             if (words.size() != 2 || !parse_key(words[1], command))
