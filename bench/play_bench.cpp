@@ -8,8 +8,9 @@
 #include <string>
 
 #include "bench_support.h"
-#include "frame/options.h"
+#include "core/settings.h"
 #include "gamedata/room.h"
+#include "play/play_screen.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "platform/runtime.h"

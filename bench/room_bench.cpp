@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "frame/options.h"
+#include "core/settings.h"
 #include "gamedata/room.h"
+#include "play/play_screen.h"
 #include "platform/graphics.h"
 #include "play/doors.h"
 

@@ -45,7 +45,7 @@ inline void require(bool holds, const char* what, const std::string& detail = ""
     if (!holds) invariant_failed(what, detail);
 }
 
-#include "frame/program_end.h"
+#include "core/program_end.h"
 
 template <typename F>
 int exit_status_of(F fn) {

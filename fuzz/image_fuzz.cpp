@@ -1,6 +1,6 @@
 // Artwork files: any bytes are drawn as the artwork of round 0, or end in the
 // game's fatal error.
-#include "frame/options.h"
+#include "core/settings.h"
 #include "fuzz_support.h"
 #include "gamedata/artwork.h"
 #include "platform/graphics.h"

@@ -2,7 +2,7 @@
 // fatal error; no exit leads outside the rooms.
 #include <string>
 
-#include "frame/options.h"
+#include "core/settings.h"
 #include "fuzz_support.h"
 #include "gamedata/maze.h"
 
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     require(status == -1 || status == 1, "a maze is taken or ends in the fatal error");
     if (status == -1) require(goal_room >= 0 && goal_room <= 50, "the goal is a room");
     // The table keeps rows of earlier mazes, each checked when it was read.
-    for (int room = 0; room < MAZE_ROOMS; ++room)
+    for (int room = 0; room < ROOM_LIMIT; ++room)
         for (int exit = 0; exit < 4; ++exit) {
             const int16_t next = next_room(static_cast<int16_t>(room), static_cast<int16_t>(exit));
             require(next >= 0 && next <= 50, "an exit leads to a room",

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/options.h"
+#include "core/program_end.h"
+#include "core/settings.h"
 #include "fuzz_support.h"
 #include "gamedata/artwork.h"
 #include "gamedata/maze.h"
 #include "gamedata/room.h"
+#include "play/play_screen.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "screens/high_scores.h"

@@ -1,8 +1,9 @@
 // Room files: any text as room 1 of round 0 is shown, or ends in the game's
 // fatal error.
-#include "frame/options.h"
+#include "core/settings.h"
 #include "fuzz_support.h"
 #include "gamedata/room.h"
+#include "play/play_screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz_start();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/options.h"
+#include "core/settings.h"
 #include "gamedata/artwork.h"
 #include "platform/graphics.h"
 #include "support.h"

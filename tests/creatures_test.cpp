@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "frame/startup.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "play/creatures.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/options.h"
-#include "frame/startup.h"
+#include "core/settings.h"
 #include "gamedata/artwork.h"
 #include "gamedata/maze.h"
 #include "gamedata/room.h"
+#include "play/play_screen.h"
 #include "platform/graphics.h"
 #include "platform/text.h"
 #include "play/doors.h"
@@ -251,7 +251,7 @@ TEST_P(default_rounds, PalettesKeepCreaturesAndTextInSight) {
 TEST_P(default_rounds, TheArtworkHoldsItsFixedPictures) {
     setactivepage(ART_PAGE);
     for (int door = 0; door < 4; ++door) {
-        const screen_rect& f = door_frame_sources[door];
+        const screen_rect& f = DOOR_FRAME_PLACES[door];
         const bool horizontal = f.x2 - f.x1 > f.y2 - f.y1;
         for (int y = f.y1; y <= f.y2; ++y)
             for (int x = f.x1; x <= f.x2; ++x) {
@@ -263,20 +263,28 @@ TEST_P(default_rounds, TheArtworkHoldsItsFixedPictures) {
                     ASSERT_TRUE(is_wall(colour)) << "door " << door << " at " << x << "," << y;
             }
     }
-    auto picture = [](int x1, int y1, int x2, int y2) { return grab_image(x1, y1, x2, y2); };
+    auto picture = [](const screen_rect& r) { return grab_image(r.x1, r.y1, r.x2, r.y2); };
     // Items drawn on the doorway's colour 2: compare them cut to one size.
+    const screen_rect& door_item = DOOR_ITEM_HORIZONTAL_PLACE;
+    const screen_rect& energy_item = ENERGY_ITEM_HORIZONTAL_PLACE;
     int differing = 0;
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 37; ++x) differing += getpixel(379 + x, 199 + y) != getpixel(338 + x, 199 + y);
+    for (int y = 0; y <= door_item.y2 - door_item.y1; ++y)
+        for (int x = 0; x <= door_item.x2 - door_item.x1; ++x)
+            differing += getpixel(door_item.x1 + x, door_item.y1 + y) !=
+                         getpixel(energy_item.x1 + x, energy_item.y1 + y);
     EXPECT_GE(differing, 60) << "door and energy items look alike";
-    EXPECT_NE(picture(431, 7, 440, 43), picture(449, 64, 458, 100));
+    screen_rect energy_cut = ENERGY_ITEM_VERTICAL_PLACE;
+    energy_cut.y2 = static_cast<int16_t>(energy_cut.y1 + (DOOR_ITEM_VERTICAL_PLACE.y2 -
+                                                          DOOR_ITEM_VERTICAL_PLACE.y1));
+    EXPECT_NE(picture(DOOR_ITEM_VERTICAL_PLACE), picture(energy_cut));
     long empty = 0;
-    for (int y = 300; y <= 311; ++y)
-        for (int x = 0; x <= 199; ++x) empty += getpixel(x, y) == 0;
+    for (int y = GAUGE_PLACE.y1; y <= GAUGE_PLACE.y2; ++y)
+        for (int x = GAUGE_PLACE.x1; x <= GAUGE_PLACE.x2; ++x) empty += getpixel(x, y) == 0;
     EXPECT_EQ(empty, 0) << "the gauge is drawn full";
-    std::set<image_block> frames;
-    for (int k = 0; k < 8; ++k) frames.insert(picture(286, 23 * k, 302, 23 * k + 21));
-    EXPECT_EQ(frames.size(), 8u);
+    for (int k = 0; k < TITLE_FRAME_COUNT; ++k)
+        for (int j = 0; j < k; ++j)
+            EXPECT_FALSE(picture(title_frame_place(k)) == picture(title_frame_place(j)))
+                << "title frames " << j << " and " << k << " alike";
     setactivepage(0);
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "frame/startup.h"
 #include "gamedata/artwork.h"
 #include "platform/graphics.h"
 #include "platform/random.h"

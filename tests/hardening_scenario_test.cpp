@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "frame/options.h"
 #include "gamedata/room.h"
 #include "platform/files.h"
 #include "platform/script.h"

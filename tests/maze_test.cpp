@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frame/options.h"
+#include "core/settings.h"
 #include "gamedata/maze.h"
 #include "play/doors.h"
 #include "support.h"
@@ -97,5 +97,5 @@ TEST_F(maze_fixture, LoadingClosesEveryDoor) {
     open_door(3, 1);
     open_door(49, 3);
     EXPECT_EQ(load("1\n"), "");
-    for (int room = 0; room < DOOR_ROOMS; ++room) EXPECT_EQ(count_open_doors(room), 0);
+    for (int room = 0; room < ROOM_LIMIT; ++room) EXPECT_EQ(count_open_doors(room), 0);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "frame/options.h"
 #include "support.h"
 

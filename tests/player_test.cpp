@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "frame/startup.h"
 #include "platform/graphics.h"
 #include "play/player.h"
 #include "play/status_bar.h"

@@ -3,8 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/options.h"
+#include "core/settings.h"
 #include "gamedata/room.h"
+#include "play/play_screen.h"
 #include "gamedata/room_fade.h"
 #include "platform/graphics.h"
 #include "platform/text.h"

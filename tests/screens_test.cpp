@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/options.h"
+#include "core/settings.h"
 #include "frame/startup.h"
 #include "gamedata/artwork.h"
 #include "gamedata/room.h"
@@ -24,7 +24,7 @@
 #include "screens/instructions.h"
 #include "screens/messages.h"
 #include "screens/name_entry.h"
-#include "screens/title.h"
+#include "frame/title.h"
 #include "support.h"
 
 namespace {
@@ -300,7 +300,7 @@ void expect_table_layout(const page& shown, const char* message) {
 
 TEST_F(screens, ViewedFromTheTitleTheTableShowsEveryRowInItsPlace) {
     queue("wait 0.5\nkey #200\n");
-    EXPECT_EQ(show_high_scores(2), 200);
+    EXPECT_EQ(show_high_scores(SCORES_VIEWED), 200);
     review_shot("scores_mode2.png");
     const page shown = visible_page();
     expect_table_layout(shown, nullptr);
@@ -373,7 +373,7 @@ page enter_name_on_top_row(const std::string& script) {
     score_table[CANDIDATE_ROW].name[0] = '\0';
     score_table[CANDIDATE_ROW].score = 50000;
     sort_high_scores();
-    show_high_scores(1);
+    show_high_scores(SCORES_ENTERED);
     const page before = visible_page();
     EXPECT_TRUE(queue_script(script.c_str()));
     enter_name(0);

@@ -76,6 +76,24 @@ TEST_F(bar_fixture, RoomTextEndsAt635AndLongTitlesAreCut) {
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     EXPECT_LE(last, 635);
     EXPECT_GE(last, 630);
+    // "%s Room" is formed in 49 characters: of a longer title only its first
+    // 49 show, without " Room", and the text still ends at 635.
     cleardevice();
-    draw_status_bar(std::string(49, 'W').c_str());  // formed in 49 characters: no crash
+    draw_status_bar(std::string(49, 'W').c_str());
+    const std::vector<uint8_t> cut = bar_rows();
+    cleardevice();
+    draw_status_bar((std::string(49, 'W') + " and more").c_str());
+    EXPECT_TRUE(bar_rows() == cut);
+    cleardevice();
+    draw_status_bar(std::string(44, 'W').c_str());  // "WW...W Room" just fits
+    const std::vector<uint8_t> fits = bar_rows();
+    cleardevice();
+    draw_status_bar((std::string(44, 'W') + " Room").c_str());
+    EXPECT_TRUE(bar_rows() == fits);
+    EXPECT_FALSE(fits == cut);
+    int rightmost = -1;
+    for (int x = 0; x < 640; ++x)
+        for (int y = 462; y < 480; ++y)
+            if (getpixel(x, y) == 0) rightmost = x;
+    EXPECT_LE(rightmost, 635);
 }

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/program_end.h"
+#include "core/program_end.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/options.h"
-#include "frame/program_end.h"
+#include "core/settings.h"
 #include "frame/startup.h"
+#include "core/program_end.h"
 #include "gamedata/artwork.h"
 #include "gamedata/room.h"
+#include "play/play_screen.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "play/doors.h"

@@ -1,7 +1,7 @@
 // The entry point: the platform first, then the game until it ends.
 #include <cstdio>
 
-#include "frame/program_end.h"
+#include "core/program_end.h"
 #include "frame/startup.h"
 #include "platform/runtime.h"
 

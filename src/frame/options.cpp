@@ -1,17 +1,10 @@
 #include "frame/options.h"
 
+#include "core/settings.h"
+
 #include <cstdio>
 
-#include "frame/program_end.h"
-
-int16_t difficulty_index = 2;
-int16_t speed_delay = 0;
-int16_t round_number = 0;
-int16_t auto_turn_off = 1;
-
-const int16_t difficulty_table[DIFFICULTY_ROWS][3] = {
-    {50, 13, 6}, {400, 10, 6}, {750, 7, 3}, {1100, 4, 2}, {1450, 1, 2},
-};
+#include "core/program_end.h"
 
 void parse_options(int argc, char** argv) {
     round_number = 0;

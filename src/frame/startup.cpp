@@ -1,9 +1,12 @@
 #include "frame/startup.h"
 
+#include "core/settings.h"
+#include "gamedata/round_files.h"
+#include "frame/options.h"
+
 #include <cstdio>
 
-#include "frame/options.h"
-#include "frame/program_end.h"
+#include "core/program_end.h"
 #include "gamedata/artwork.h"
 #include "gamedata/maze.h"
 #include "platform/files.h"
@@ -14,18 +17,7 @@
 #include "play/round.h"
 #include "play/status_bar.h"
 #include "screens/high_scores.h"
-#include "screens/title.h"
-
-int16_t item_rarity = 0;
-int16_t item_life_spread = 0;
-int16_t play_max_x = 639;
-int16_t play_max_y = 459;
-
-void fatal_error(const char* message) {
-    closegraph();
-    std::printf("Unrecoverable Error --- %s\n", message);
-    end_program(1);
-}
+#include "frame/title.h"
 
 void init_graphics() {
     platform::srand(startup_seed());
@@ -41,26 +33,6 @@ void init_graphics() {
     setactivepage(1);
     cleardevice();
     setactivepage(0);
-}
-
-void prepare_round() {
-    cleardevice();
-    setcolor(15);
-    settextjustify(CENTER_TEXT, 1);
-    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);
-    outtextxy(320, 240, "Initializing...");
-    setvisualpage(0);
-    setactivepage(1);
-    load_image();
-    setactivepage(0);
-    load_maze();
-    trace_event("round %d", round_number);
-}
-
-bool round_exists(int16_t round) {
-    char name[16];
-    std::snprintf(name, sizeof name, "0.%d", round);
-    return is_regular_file(name);
 }
 
 void settle_start_round() {

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
-#include "frame/options.h"
-#include "frame/startup.h"
+#include "core/program_end.h"
+#include "core/settings.h"
 #include "platform/files.h"
 
 image_block title_frames[TITLE_FRAME_COUNT];
@@ -24,14 +25,14 @@ void load_image() {
     std::string file, reason;
     if (!read_regular_file(name, IMAGE_STRIPS * std::size_t{strip_size}, file, reason))
         fatal_error("CALLER - unable to open image file");
-    unsigned char* buffer = new (std::nothrow) unsigned char[strip_size];
+    const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[strip_size]);
     if (!buffer) fatal_error("CALLER - not enough heap space");
     std::size_t offset = 0;
     for (int y = 0; y < SCREEN_HEIGHT; y += IMAGE_STRIP_ROWS) {
         // What a short file does not supply shows as colour 0 of a full strip.
-        std::memset(buffer, 0, strip_size);
+        std::memset(buffer.get(), 0, strip_size);
         const std::size_t got = std::min<std::size_t>(strip_size, file.size() - offset);
-        std::memcpy(buffer, file.data() + offset, got);
+        std::memcpy(buffer.get(), file.data() + offset, got);
         offset += got;
         // A header cut short by the end of the file would describe a stray
         // shape; draw the whole strip instead.
@@ -41,15 +42,14 @@ void load_image() {
             buffer[2] = IMAGE_STRIP_ROWS - 1;
             buffer[3] = 0;
         }
-        putimage(0, y, buffer, strip_size, COPY_PUT);
+        putimage(0, y, buffer.get(), strip_size, COPY_PUT);
     }
-    delete[] buffer;
 }
 
 namespace {
 
-image_block cut(int x1, int y1, int x2, int y2) {
-    image_block block = grab_image(x1, y1, x2, y2);
+image_block cut(const screen_rect& place) {
+    image_block block = grab_image(place.x1, place.y1, place.x2, place.y2);
     if (block.empty()) fatal_error("CALLER - not enough heap space");
     return block;
 }
@@ -58,12 +58,11 @@ image_block cut(int x1, int y1, int x2, int y2) {
 
 void grab_sprites() {
     setactivepage(ART_PAGE);
-    for (int k = 0; k < TITLE_FRAME_COUNT; ++k)
-        title_frames[k] = cut(286, 23 * k, 302, 23 * k + 21);
-    door_item_horizontal = cut(379, 199, 415, 208);
-    door_item_vertical = cut(431, 7, 440, 43);
-    energy_item_horizontal = cut(338, 199, 375, 208);
-    energy_item_vertical = cut(449, 64, 458, 101);
+    for (int k = 0; k < TITLE_FRAME_COUNT; ++k) title_frames[k] = cut(title_frame_place(k));
+    door_item_horizontal = cut(DOOR_ITEM_HORIZONTAL_PLACE);
+    door_item_vertical = cut(DOOR_ITEM_VERTICAL_PLACE);
+    energy_item_horizontal = cut(ENERGY_ITEM_HORIZONTAL_PLACE);
+    energy_item_vertical = cut(ENERGY_ITEM_VERTICAL_PLACE);
     setactivepage(0);
 }
 

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "frame/options.h"
-#include "frame/startup.h"
+#include "core/program_end.h"
+#include "core/settings.h"
 #include "gamedata/text_reader.h"
-#include "play/doors.h"
+#include "gamedata/door_table.h"
 
 int16_t goal_room = 0;
-int16_t exit_table[MAZE_ROOMS][4] = {};
+int16_t exit_table[ROOM_LIMIT][4] = {};
 
 namespace {
 
@@ -35,7 +35,7 @@ void load_maze() {
         fatal_error(message);
     }
     int last = read_numbers(reader, 1, &goal_room);
-    if (goal_room < 0 || goal_room > 50) out_of_range(name);
+    if (goal_room < 0 || goal_room > ROOM_LIMIT) out_of_range(name);
     // The holders keep the previous row, so a read exhausted by the end of the
     // file stores that row again and ends the loop.
     int16_t row[5] = {0, 0, 0, 0, 0};
@@ -44,7 +44,7 @@ void load_maze() {
         for (int16_t number : row)
             if (number < 0 || number > goal_room) out_of_range(name);
         // Room 50 can only be the goal, whose exits are never looked up.
-        if (row[0] < MAZE_ROOMS)
+        if (row[0] < ROOM_LIMIT)
             for (int e = 0; e < 4; ++e) exit_table[row[0]][e] = row[1 + e];
     }
     clear_doors();

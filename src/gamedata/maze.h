@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int MAZE_ROOMS = 50;
+#include "core/settings.h"
+
 // A maze file is read up to 64 KiB, far above any real maze.
 constexpr std::size_t MAZE_FILE_LIMIT = 64u << 10;
 constexpr int16_t EXIT_TOP = 0;
@@ -13,7 +14,7 @@ constexpr int16_t EXIT_LEFT = 3;
 constexpr int16_t NO_EXIT = -1;
 
 extern int16_t goal_room;
-extern int16_t exit_table[MAZE_ROOMS][4];
+extern int16_t exit_table[ROOM_LIMIT][4];
 
 void load_maze();
 int16_t next_room(int16_t room, int16_t exit);

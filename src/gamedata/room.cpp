@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
-#include "frame/options.h"
-#include "frame/startup.h"
+#include "core/program_end.h"
+#include "core/settings.h"
 #include "gamedata/artwork.h"
 #include "gamedata/room_fade.h"
 #include "gamedata/text_reader.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
-#include "play/doors.h"
-#include "play/status_bar.h"
 
 char room_title[ROOM_TITLE_LENGTH + 1] = "";
 int16_t room_palette[16][3] = {};
@@ -132,13 +131,13 @@ void draw_room() {
     for (int i = drawn - 1; i >= 0 && room_cover.open > 0; --i) {
         const clip_record& record = clip_records[i];
         const unsigned size = imagesize(record.x1, record.y1, record.x2, record.y2);
-        unsigned char* buffer = new (std::nothrow) unsigned char[size];
+        const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[size]);
         if (!buffer) {
             faulty = &record;
             break;
         }
         setactivepage(ART_PAGE);
-        getimage(record.x1, record.y1, record.x2, record.y2, buffer);
+        getimage(record.x1, record.y1, record.x2, record.y2, buffer.get());
         setactivepage(0);
         int top = SCREEN_HEIGHT, bottom = -1;  // the rows of put_here in use
         for (const point_node* p = record.positions->prev;
@@ -152,12 +151,11 @@ void draw_room() {
             bits |= bit;
             top = std::min<int>(top, p->y);
             bottom = std::max<int>(bottom, p->y);
-            putimage_under(p->x, p->y, buffer, size, &room_cover);
+            putimage_under(p->x, p->y, buffer.get(), size, &room_cover);
         }
         if (bottom >= top)
             std::memset(put_here[top], 0,
                         sizeof put_here[0] * static_cast<std::size_t>(bottom - top + 1));
-        delete[] buffer;
     }
     if (faulty) {
         char message[96];
@@ -179,19 +177,3 @@ void free_room() {
     }
 }
 
-void show_room(int16_t room) {
-    load_room(room);
-    check_room();
-    room_fade(0);
-    draw_room();
-    draw_status_bar(room_title);
-    if (room > 0) {
-        draw_door_frames();
-        paint_open_doorways(room);
-        draw_energy_gauge();
-        update_energy_gauge();
-    }
-    free_room();
-    room_fade(1);
-    trace_event("room %d", room);
-}

@@ -1,5 +1,5 @@
 // Room files: the title, sixteen colours and picture pieces of a room, and
-// the building of the room screen from them.
+// the drawing of the pieces.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,4 +29,3 @@ void load_room(int16_t room);
 void check_room();
 void draw_room();
 void free_room();
-void show_room(int16_t room);

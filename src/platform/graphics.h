@@ -10,6 +10,14 @@ constexpr int SCREEN_HEIGHT = 480;
 constexpr int PAGE_COUNT = 2;
 constexpr int COLOUR_COUNT = 16;
 
+// A rectangle with both corners included, and a point, in screen pixels.
+struct screen_rect {
+    int16_t x1, y1, x2, y2;
+};
+struct screen_point {
+    int16_t x, y;
+};
+
 // Graphics constants as the game passes them.
 constexpr int VGA = 9;
 constexpr int VGAHI = 2;

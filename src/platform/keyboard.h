@@ -19,9 +19,11 @@ constexpr int SCAN_DEL = 83;
 
 // Nonzero when a keystroke (or the second character of an extended key) waits.
 // Applies what has become due, may wait up to 1 ms, and acts on an orderly end
-// request.
+// request: the handler may end the program by unwinding out of kbhit, so a
+// caller holds nothing that only a return would release.
 int kbhit();
-// The pushed-back character, else the next character; waits for one.
+// The pushed-back character, else the next character; waits for one, testing
+// with kbhit, so it may unwind as kbhit does.
 int getch();
 // Pushes one character back; a second push replaces the first.
 void ungetch(int character);

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "frame/startup.h"
+#include "core/program_end.h"
+#include "core/settings.h"
 #include "gamedata/room.h"
 #include "platform/graphics.h"
 #include "platform/random.h"

@@ -3,35 +3,22 @@
 #include <cstring>
 
 #include "gamedata/artwork.h"
-#include "frame/startup.h"
+#include "core/settings.h"
 #include "gamedata/maze.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "play/player.h"
 
-const screen_rect door_frame_sources[4] = {
-    {378, 225, 449, 241}, {378, 243, 449, 259}, {430, 137, 446, 208}, {430, 64, 446, 135}};
 const screen_point door_frame_positions[4] = {{284, 444}, {284, 0}, {0, 189}, {623, 189}};
 const screen_rect doorway_rects[4] = {
     {291, 444, 348, 460}, {291, 0, 348, 16}, {0, 196, 16, 253}, {623, 196, 639, 253}};
 const screen_rect item_rects[4] = {
     {301, 448, 338, 457}, {301, 3, 338, 12}, {3, 206, 12, 243}, {627, 206, 636, 243}};
 
-int16_t door_open[DOOR_ROOMS][4] = {};
-
-void clear_doors() { std::memset(door_open, 0, sizeof door_open); }
-
-void open_door(int16_t room, int16_t door) { door_open[room][door] = 1; }
-
-int16_t count_open_doors(int16_t room) {
-    return static_cast<int16_t>(door_open[room][0] + door_open[room][1] + door_open[room][2] +
-                                door_open[room][3]);
-}
-
 void draw_door_frames() {
     for (int door = 0; door < 4; ++door) {
-        const screen_rect& source = door_frame_sources[door];
+        const screen_rect& source = DOOR_FRAME_PLACES[door];
         setactivepage(ART_PAGE);
         const image_block frame = grab_image(source.x1, source.y1, source.x2, source.y2);
         setactivepage(0);

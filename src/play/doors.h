@@ -1,35 +1,24 @@
-// Doorways, door frames and the table of open doors.
+// Doorways, door frames and the bonus items in them.
 #pragma once
 #include <cstdint>
 
-constexpr int16_t DOOR_BOTTOM = 0;
-constexpr int16_t DOOR_TOP = 1;
-constexpr int16_t DOOR_LEFT = 2;
-constexpr int16_t DOOR_RIGHT = 3;
-constexpr int DOOR_ROOMS = 50;
+#include "gamedata/door_table.h"
+#include "platform/graphics.h"
 
-struct screen_rect {
-    int16_t x1, y1, x2, y2;
-};
-struct screen_point {
-    int16_t x, y;
-};
-
-extern const screen_rect door_frame_sources[4];   // on the art page
 extern const screen_point door_frame_positions[4];
 extern const screen_rect doorway_rects[4];
 extern const screen_rect item_rects[4];
 
-extern int16_t door_open[DOOR_ROOMS][4];
-
-void clear_doors();
-void open_door(int16_t room, int16_t door);
-int16_t count_open_doors(int16_t room);
 void draw_door_frames();
 void paint_open_doorways(int16_t room);
 
+// The kinds of place_item, and the round loop's item states tied to them:
+// the state of an item lying in a doorway is its kind plus one.
 constexpr int16_t ITEM_KIND_DOOR = 0;
 constexpr int16_t ITEM_KIND_ENERGY = 1;
+constexpr int16_t ITEM_NONE = 0;
+constexpr int16_t ITEM_DOOR = ITEM_KIND_DOOR + 1;
+constexpr int16_t ITEM_ENERGY = ITEM_KIND_ENERGY + 1;
 // The probe_order row with which item_touched probes around the player.
 constexpr int16_t ITEM_PROBE_ROW = 0;
 

@@ -1,6 +1,6 @@
 #include "play/player.h"
 
-#include "frame/startup.h"
+#include "core/settings.h"
 #include "platform/graphics.h"
 #include "play/status_bar.h"
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "frame/options.h"
-#include "frame/startup.h"
+#include "core/settings.h"
+#include "gamedata/round_files.h"
 #include "gamedata/maze.h"
 #include "gamedata/room.h"
+#include "play/play_screen.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr int16_t ITEM_NONE = 0;
-constexpr int16_t ITEM_DOOR = 1;
-constexpr int16_t ITEM_ENERGY = 2;
 constexpr float ITEM_START_VALUE = 50000.0f;
 constexpr float ITEM_VALUE_FLOOR = 10000.0f;
 uint64_t tick_length_us() {
@@ -49,7 +47,7 @@ int16_t play_round() {
     float item_value = 0.0f;
     int32_t item_born = 0;
     int16_t item_life = 0;
-    energy = 200;
+    energy = FULL_ENERGY;
     clear_doors();
 
     for (;;) {
@@ -118,7 +116,7 @@ int16_t play_round() {
                 } else {
                     trace_event("take %d energy 0", item_door);
                     erase_item(item_door);
-                    energy = 200;
+                    energy = FULL_ENERGY;
                     draw_energy_gauge();
                 }
                 item_state = ITEM_NONE;
@@ -144,7 +142,7 @@ int16_t play_round() {
         // Exits are kept from the rounds before, so one may lead to a room
         // that this round's maze cannot hold: only its goal may lie beyond
         // the door table.
-        if (current_room != goal_room && (current_room < 0 || current_room >= DOOR_ROOMS))
+        if (current_room != goal_room && (current_room < 0 || current_room >= ROOM_LIMIT))
             maze_data_out_of_range();
     }
 }

@@ -7,7 +7,7 @@
 #include "platform/text.h"
 
 float score = 0.0f;
-int16_t energy = 200;
+int16_t energy = FULL_ENERGY;
 
 namespace {
 
@@ -39,17 +39,19 @@ void draw_status_bar(const char* title) {
 void draw_energy_gauge() {
     setcolor(0);
     bar_text_style(RIGHT_TEXT);
-    outtextxy(220, 463, "Energy:");
-    rectangle(219, 464, 420, 477);
+    outtextxy(GAUGE_LABEL_RIGHT, GAUGE_LABEL_Y, "Energy:");
+    rectangle(GAUGE_FRAME.x1, GAUGE_FRAME.y1, GAUGE_FRAME.x2, GAUGE_FRAME.y2);
     setactivepage(ART_PAGE);
-    const image_block gauge = grab_image(0, 300, 199, 311);
+    const image_block gauge =
+        grab_image(GAUGE_PLACE.x1, GAUGE_PLACE.y1, GAUGE_PLACE.x2, GAUGE_PLACE.y2);
     setactivepage(0);
-    putimage(220, 465, gauge, COPY_PUT);
+    putimage(GAUGE_POSITION.x, GAUGE_POSITION.y, gauge, COPY_PUT);
 }
 
 void update_energy_gauge() {
     setfillstyle(SOLID_FILL, 0);
-    if (energy >= 0) bar(energy + 220, 465, 420, 476);
+    if (energy >= 0)
+        bar(energy + GAUGE_POSITION.x, GAUGE_POSITION.y, GAUGE_FRAME.x2, GAUGE_FRAME.y2 - 1);
 }
 
 void add_to_score(float points) {

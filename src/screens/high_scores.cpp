@@ -124,8 +124,8 @@ int check_final_score(float final_score) {
     sort_high_scores();
     int row = 0;
     while (row < SHOWN_ROWS && score_table[row].score > final_score) ++row;
-    if (row == SHOWN_ROWS) return show_high_scores(0);
-    show_high_scores(1);
+    if (row == SHOWN_ROWS) return show_high_scores(SCORES_NOT_ENTERED);
+    show_high_scores(SCORES_ENTERED);
     enter_name(static_cast<int16_t>(row));
     return show_continue_prompt(1) & 0xFF;
 }
@@ -143,8 +143,8 @@ int show_high_scores(int mode) {
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);
     outtextxy(320, 30, "High Scores");
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-    if (mode == 1) outtextxy(320, 70, "Congratulations... add your name to the list.");
-    if (mode == 0) outtextxy(320, 70, "Sorry no high score this time.");
+    if (mode == SCORES_ENTERED) outtextxy(320, 70, "Congratulations... add your name to the list.");
+    if (mode == SCORES_NOT_ENTERED) outtextxy(320, 70, "Sorry no high score this time.");
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);
     settextjustify(LEFT_TEXT, TOP_TEXT);
     for (int i = 0; i < SHOWN_ROWS; ++i) {
@@ -160,6 +160,6 @@ int show_high_scores(int mode) {
     }
     room_fade(1);
     trace_event("screen scores%d", mode);
-    if (mode == 1) return 0;
+    if (mode == SCORES_ENTERED) return 0;
     return show_continue_prompt(1) & 0xFF;
 }

@@ -41,6 +41,10 @@ int check_final_score(float final_score);
 // Mode 0: the score did not enter; 1: it did (name entry follows, returns at
 // once); 2: viewing from the title.
 int show_high_scores(int mode);
+// The three modes of show_high_scores.
+constexpr int SCORES_NOT_ENTERED = 0;
+constexpr int SCORES_ENTERED = 1;
+constexpr int SCORES_VIEWED = 2;
 
 // Where the names of the table's rows start: after "1. " drawn from x 22 in
 // the table's font (font 3, size 4, which this sets).

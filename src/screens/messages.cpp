@@ -1,7 +1,7 @@
 #include "screens/messages.h"
 
-#include "frame/options.h"
-#include "frame/startup.h"
+#include "core/settings.h"
+#include "gamedata/round_files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "frame/startup.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -19,6 +18,7 @@ constexpr int CURSOR_DROP = 25;
 constexpr int CURSOR_WIDTH = 14;
 
 int editing_row = -1;
+end_request_handler handler_before = nullptr;
 int name_x = 0;  // where the table shows the row's name
 
 void draw_name(const char* name, int16_t row, int colour) {
@@ -48,13 +48,17 @@ void finish_name(int16_t row) {
     trace_event("name %d %s", row, name);
 }
 
-// An orderly end request during the entry keeps the name typed so far.
+// An orderly end request during the entry keeps the name typed so far, then
+// hands on to the handler that was there before the entry.
 void end_during_entry() {
+    if (!handler_before) return;
     const int16_t row = static_cast<int16_t>(editing_row);
     draw_cursor(score_table[row].name, row, 0);
     redraw(score_table[row].name, row, false);
     finish_name(row);
-    shutdown();
+    const end_request_handler next = handler_before;
+    set_end_request_handler(next);
+    next();
 }
 
 bool is_name_character(int key) {
@@ -76,8 +80,10 @@ void enter_name(int16_t row) {
         ~handler_restorer() {
             set_end_request_handler(previous);
             editing_row = -1;
+            handler_before = nullptr;
         }
     } restore{set_end_request_handler(end_during_entry)};
+    handler_before = restore.previous;
     discard_waiting_keys();
     draw_cursor(name, row, 15);
     for (;;) {

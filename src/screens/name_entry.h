@@ -5,6 +5,6 @@
 constexpr int NAME_COUNT_LIMIT = 88;
 constexpr int NAME_WIDTH_LIMIT = 300;
 
-// Edits the row's name in place on the screen that show_high_scores(1) drew;
+// Edits the row's name in place on the screen that show_high_scores(SCORES_ENTERED) drew;
 // leaves a non-empty name in the row.
 void enter_name(int16_t row);

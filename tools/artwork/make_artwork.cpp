@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     if (graphresult() != grOk) return 1;
     setactivepage(1);
     for (int round = 0; round < ART_ROUNDS; ++round) {
-        const std::string suffix = "." + std::to_string(round);
+        std::string suffix = std::to_string(round);
+        suffix.insert(suffix.begin(), '.');
         draw_round_art(round);
         if (!write(folder + "/image" + suffix, art_page_image())) return 1;
         const round_plan& plan = rounds[round];

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/program_end.h"
+#include "core/program_end.h"
+#include "core/settings.h"
 #include "frame/startup.h"
 #include "gamedata/maze.h"
 #include "platform/files.h"
@@ -27,7 +28,6 @@
 #include "platform/runtime.h"
 #include "platform/timing.h"
 #include "play/doors.h"
-#include "frame/options.h"
 #include "play/player.h"
 #include "play/round.h"
 #include "play/status_bar.h"
@@ -187,11 +187,11 @@ bool find_path(Goal goal, std::vector<int>& route) {
 
 // Rooms' distances to the goal room over the maze.
 std::vector<int> goal_distances() {
-    std::vector<int> dist(MAZE_ROOMS + 1, 1000);
+    std::vector<int> dist(ROOM_LIMIT + 1, 1000);
     dist[static_cast<std::size_t>(goal_room)] = 0;
     for (bool changed = true; changed;) {
         changed = false;
-        for (int r = 1; r < MAZE_ROOMS; ++r)
+        for (int r = 1; r < ROOM_LIMIT; ++r)
             for (int e = 0; e < 4; ++e) {
                 const int next = exit_table[r][e];
                 if (next >= 1 && dist[static_cast<std::size_t>(next)] + 1 <

@@ -35,9 +35,9 @@
 #include <system_error>
 #include <vector>
 
-#include "frame/options.h"
-#include "frame/program_end.h"
+#include "core/settings.h"
 #include "frame/startup.h"
+#include "core/program_end.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/timing.h"

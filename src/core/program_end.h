@@ -7,3 +7,7 @@ struct program_exit {
 };
 
 [[noreturn]] void end_program(int status);
+
+// The end on an unrecoverable error: graphics closed, "Unrecoverable Error
+// --- MESSAGE" on standard output, status 1. Nothing is saved.
+[[noreturn]] void fatal_error(const char* message);

@@ -1,11 +1,12 @@
-#include "screens/title.h"
+#include "frame/title.h"
 
 #include <cstdint>
 
-#include "frame/options.h"
+#include "core/settings.h"
 #include "frame/startup.h"
 #include "gamedata/artwork.h"
 #include "gamedata/room.h"
+#include "play/play_screen.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -42,7 +43,7 @@ void run_title_loop() {
             const int key = getch();
             if (key == 'S' || key == 's' || key == 'I' || key == 'i') {
                 const int result =
-                    (key == 'S' || key == 's') ? show_high_scores(2) : show_instructions();
+                    (key == 'S' || key == 's') ? show_high_scores(SCORES_VIEWED) : show_instructions();
                 if (result == KEY_ESCAPE) shutdown();
                 draw_title();
             } else if (key == KEY_ESCAPE) {

@@ -1,0 +1,31 @@
+#include "gamedata/round_files.h"
+
+#include <cstdio>
+
+#include "core/settings.h"
+#include "gamedata/artwork.h"
+#include "gamedata/maze.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+
+bool round_exists(int16_t round) {
+    char name[16];
+    std::snprintf(name, sizeof name, "0.%d", round);
+    return is_regular_file(name);
+}
+
+void prepare_round() {
+    cleardevice();
+    setcolor(15);
+    settextjustify(CENTER_TEXT, 1);
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);
+    outtextxy(320, 240, "Initializing...");
+    setvisualpage(0);
+    setactivepage(ART_PAGE);
+    load_image();
+    setactivepage(0);
+    load_maze();
+    trace_event("round %d", round_number);
+}
