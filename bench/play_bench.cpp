@@ -9,6 +9,7 @@
 
 #include "bench_support.h"
 #include "core/settings.h"
+#include "gamedata/artwork.h"
 #include "gamedata/room.h"
 #include "play/play_screen.h"
 #include "platform/graphics.h"
@@ -30,7 +31,7 @@ void start() {
     bar(0, 0, 63, 16);
     bar(0, 20, 16, 83);
     setfillstyle(SOLID_FILL, 10);
-    bar(0, 300, 199, 311);
+    bar(GAUGE_PLACE.x1, GAUGE_PLACE.y1, GAUGE_PLACE.x2, GAUGE_PLACE.y2);
     setactivepage(0);
 }
 

@@ -106,18 +106,19 @@ TEST_F(artwork_fixture, SpritesAreCutFromTheirFixedPlaces) {
     EXPECT_EQ(getpixel(116, 121), art_pixel(302, 90));
     const struct {
         const image_block* block;
-        int x1, y1, w, h;
-    } items[] = {{&door_item_horizontal, 379, 199, 37, 10},
-                 {&door_item_vertical, 431, 7, 10, 37},
-                 {&energy_item_horizontal, 338, 199, 38, 10},
-                 {&energy_item_vertical, 449, 64, 10, 38}};
+        screen_rect place;
+    } items[] = {{&door_item_horizontal, DOOR_ITEM_HORIZONTAL_PLACE},
+                 {&door_item_vertical, DOOR_ITEM_VERTICAL_PLACE},
+                 {&energy_item_horizontal, ENERGY_ITEM_HORIZONTAL_PLACE},
+                 {&energy_item_vertical, ENERGY_ITEM_VERTICAL_PLACE}};
     for (const auto& item : items) {
-        EXPECT_EQ(item.block->size(), imagesize(0, 0, item.w - 1, item.h - 1));
+        const int w = item.place.x2 - item.place.x1 + 1, h = item.place.y2 - item.place.y1 + 1;
+        EXPECT_EQ(item.block->size(), imagesize(0, 0, w - 1, h - 1));
         cleardevice();
         putimage(3, 5, *item.block, COPY_PUT);  // an x that is not a multiple of 8
-        for (int y = 0; y < item.h; ++y)
-            for (int x = 0; x < item.w; ++x)
-                ASSERT_EQ(getpixel(3 + x, 5 + y), art_pixel(item.x1 + x, item.y1 + y));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(getpixel(3 + x, 5 + y), art_pixel(item.place.x1 + x, item.place.y1 + y));
     }
     // A later round's artwork leaves the sprites as they were.
     const image_block frame = title_frames[0];

@@ -17,7 +17,7 @@ struct creature_fixture : testing::Test {
         start_headless_graphics();
         player_x = 319;
         player_y = 229;
-        energy = 200;
+        energy = FULL_ENERGY;
         platform::srand(7);
     }
     void TearDown() override { free_creature_trails(); }

@@ -43,7 +43,7 @@ struct default_rounds : testing::TestWithParam<int> {
         play_max_x = 639;
         play_max_y = 459;
         round_number = static_cast<int16_t>(GetParam());
-        energy = 200;
+        energy = FULL_ENERGY;
         score = 0.0f;
         ASSERT_EQ(exit_status_of([] {
                       setactivepage(ART_PAGE);

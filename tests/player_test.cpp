@@ -12,7 +12,7 @@ struct player_fixture : testing::Test {
         start_headless_graphics();
         player_x = 319;
         player_y = 229;
-        energy = 200;
+        energy = FULL_ENERGY;
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/graphics.h"
 #include "platform/text.h"
+#include "gamedata/artwork.h"
 #include "play/status_bar.h"
 #include "support.h"
 
@@ -15,11 +16,11 @@ struct bar_fixture : testing::Test {
         // A full gauge picture of colour 10 on the art page.
         setactivepage(1);
         setfillstyle(SOLID_FILL, 10);
-        bar(0, 300, 199, 311);
+        bar(GAUGE_PLACE.x1, GAUGE_PLACE.y1, GAUGE_PLACE.x2, GAUGE_PLACE.y2);
         setactivepage(0);
         cleardevice();
         score = 0;
-        energy = 200;
+        energy = FULL_ENERGY;
     }
     std::vector<uint8_t> bar_rows() const {
         const uint8_t* p = page_pixels(0);
@@ -42,7 +43,7 @@ TEST_F(bar_fixture, GaugeFollowsTheEnergy) {
         for (int x = 220; x <= 419; ++x)
             ASSERT_EQ(getpixel(x, 470), x >= c.first_black ? 0 : 10) << c.energy << " x " << x;
         EXPECT_EQ(getpixel(420, 470), 0);  // the frame's edge
-        energy = 200;
+        energy = FULL_ENERGY;
     }
 }
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "core/program_end.h"
+#include "gamedata/artwork.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -229,26 +230,34 @@ void draw_fixture_art(bool open_frames) {
     bar(100, 0, 163, 63);
     for (int y = 0; y < 64; y += 2)
         for (int x = 0; x < 64; x += 2) putpixel(100 + x, y, 0);
-    // Door frames.
-    setfillstyle(SOLID_FILL, open_frames ? 0 : 7);
-    bar(378, 225, 449, 259);
-    bar(430, 64, 446, 208);
-    setfillstyle(SOLID_FILL, open_frames ? 0 : 2);
-    bar(385, 225, 442, 241);
-    bar(385, 243, 442, 259);
-    bar(430, 144, 446, 201);
-    bar(430, 71, 446, 128);
+    // Door frames: posts of 7 pixels either side of the doorway's colour 2.
+    for (const screen_rect& f : DOOR_FRAME_PLACES) {
+        const bool horizontal = f.x2 - f.x1 > f.y2 - f.y1;
+        setfillstyle(SOLID_FILL, open_frames ? 0 : 7);
+        bar(f.x1, f.y1, f.x2, f.y2);
+        setfillstyle(SOLID_FILL, open_frames ? 0 : 2);
+        if (horizontal)
+            bar(f.x1 + 7, f.y1, f.x2 - 7, f.y2);
+        else
+            bar(f.x1, f.y1 + 7, f.x2, f.y2 - 7);
+    }
     // Items and gauge.
-    setfillstyle(SOLID_FILL, 9);
-    bar(379, 199, 415, 208);
-    bar(431, 7, 440, 43);
-    setfillstyle(SOLID_FILL, 10);
-    bar(338, 199, 375, 208);
-    bar(449, 64, 458, 101);
-    bar(0, 300, 199, 311);
+    const auto fill = [](const screen_rect& r, int colour) {
+        setfillstyle(SOLID_FILL, colour);
+        bar(r.x1, r.y1, r.x2, r.y2);
+    };
+    fill(DOOR_ITEM_HORIZONTAL_PLACE, 9);
+    fill(DOOR_ITEM_VERTICAL_PLACE, 9);
+    fill(ENERGY_ITEM_HORIZONTAL_PLACE, 10);
+    fill(ENERGY_ITEM_VERTICAL_PLACE, 10);
+    fill(GAUGE_PLACE, 10);
     // Title frames: a dot moving across.
-    setfillstyle(SOLID_FILL, 15);
-    for (int k = 0; k < 8; ++k) bar(286 + 2 * k, 23 * k + 10, 287 + 2 * k, 23 * k + 11);
+    for (int k = 0; k < TITLE_FRAME_COUNT; ++k) {
+        const screen_rect f = title_frame_place(k);
+        fill({static_cast<int16_t>(f.x1 + 2 * k), static_cast<int16_t>(f.y1 + 10),
+              static_cast<int16_t>(f.x1 + 2 * k + 1), static_cast<int16_t>(f.y1 + 11)},
+             15);
+    }
     setactivepage(0);
 }
 

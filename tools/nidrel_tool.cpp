@@ -42,7 +42,7 @@ int render(int16_t round, const std::vector<int16_t>& rooms, const char* out) {
         load_image();
         setactivepage(0);
         clear_doors();
-        energy = 200;
+        energy = FULL_ENERGY;
         score = 0.0f;
         for (int16_t room : rooms) show_room(room);
         const bool written = write_snapshot(out);
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     const int16_t round = static_cast<int16_t>(value);
     std::vector<int16_t> rooms;
     for (int i = 3; i < argc - 1; ++i) {
-        if (!number_in(argv[i], 0, 49, value)) return usage();
+        if (!number_in(argv[i], 0, ROOM_LIMIT - 1, value)) return usage();
         rooms.push_back(static_cast<int16_t>(value));
     }
     setenv("NIDREL_VIDEO", "headless", 1);
