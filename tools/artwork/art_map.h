@@ -1,7 +1,11 @@
-// Map of the default art page: where each picture of a round's artwork lies.
-// Both default rounds use the same places, each drawing its own look into
-// them, so a room layout can be written once in terms of these names.
+// Map of the default art page: where the generator paints each picture of a
+// round's artwork. Both default rounds use the same places, each drawing its
+// own look into them; the room files in data/ name these rectangles.
 #pragma once
+
+#include "gamedata/artwork.h"
+#include "gamedata/door_table.h"
+#include "platform/graphics.h"
 
 struct art_piece {
     const char* name;
@@ -10,19 +14,27 @@ struct art_piece {
     int y2() const { return y + h - 1; }
 };
 
-// Fixed places that the game itself copies from the art page.
+constexpr art_piece art_piece_at(const char* name, const screen_rect& r) {
+    return {name, r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1};
+}
+
+// The fixed places that the game itself copies from the art page.
 namespace fixed {
-constexpr int TITLE_FRAME_X = 286;  // frame k: (286, 23k)-(302, 23k+21)
-constexpr art_piece TITLE_FRAMES{"title frames", 286, 0, 17, 183};
-constexpr art_piece DOOR_ITEM_H{"door item horizontal", 379, 199, 37, 10};
-constexpr art_piece DOOR_ITEM_V{"door item vertical", 431, 7, 10, 37};
-constexpr art_piece ENERGY_ITEM_H{"energy item horizontal", 338, 199, 38, 10};
-constexpr art_piece ENERGY_ITEM_V{"energy item vertical", 449, 64, 10, 38};
-constexpr art_piece FRAME_BOTTOM{"door frame bottom", 378, 225, 72, 17};
-constexpr art_piece FRAME_TOP{"door frame top", 378, 243, 72, 17};
-constexpr art_piece FRAME_LEFT{"door frame left", 430, 137, 17, 72};
-constexpr art_piece FRAME_RIGHT{"door frame right", 430, 64, 17, 72};
-constexpr art_piece GAUGE{"energy gauge", 0, 300, 200, 12};
+// All title frames with the free rows between them.
+constexpr art_piece TITLE_FRAMES{
+    "title frames", title_frame_place(0).x1, title_frame_place(0).y1,
+    title_frame_place(0).x2 - title_frame_place(0).x1 + 1,
+    title_frame_place(TITLE_FRAME_COUNT - 1).y2 - title_frame_place(0).y1 + 1};
+constexpr art_piece DOOR_ITEM_H = art_piece_at("door item horizontal", DOOR_ITEM_HORIZONTAL_PLACE);
+constexpr art_piece DOOR_ITEM_V = art_piece_at("door item vertical", DOOR_ITEM_VERTICAL_PLACE);
+constexpr art_piece ENERGY_ITEM_H =
+    art_piece_at("energy item horizontal", ENERGY_ITEM_HORIZONTAL_PLACE);
+constexpr art_piece ENERGY_ITEM_V = art_piece_at("energy item vertical", ENERGY_ITEM_VERTICAL_PLACE);
+constexpr art_piece FRAME_BOTTOM = art_piece_at("door frame bottom", DOOR_FRAME_PLACES[DOOR_BOTTOM]);
+constexpr art_piece FRAME_TOP = art_piece_at("door frame top", DOOR_FRAME_PLACES[DOOR_TOP]);
+constexpr art_piece FRAME_LEFT = art_piece_at("door frame left", DOOR_FRAME_PLACES[DOOR_LEFT]);
+constexpr art_piece FRAME_RIGHT = art_piece_at("door frame right", DOOR_FRAME_PLACES[DOOR_RIGHT]);
+constexpr art_piece GAUGE = art_piece_at("energy gauge", GAUGE_PLACE);
 }  // namespace fixed
 
 // Room pieces. Walls are 16 thick; the border pieces 17, the depth of a

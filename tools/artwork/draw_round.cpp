@@ -1,14 +1,7 @@
 // The art page of a default round: the fixed places the game copies from
-// (title animation, bonus items, door frames, energy gauge) and the room
-// pieces, whose places are listed in art_map.h.
-//
-// Fixed places (x1,y1)-(x2,y2):
-//   title frames   (286, 23k)-(302, 23k+21), k = 0..7
-//   door items     horizontal (379,199)-(415,208), vertical (431,7)-(440,43)
-//   energy items   horizontal (338,199)-(375,208), vertical (449,64)-(458,101)
-//   door frames    bottom (378,225)-(449,241), top (378,243)-(449,259),
-//                  left (430,137)-(446,208), right (430,64)-(446,135)
-//   energy gauge   (0,300)-(199,311)
+// (title animation, bonus items, door frames, energy gauge; their places are
+// the game's, gamedata/artwork.h) and the room pieces, whose places are
+// listed in art_map.h.
 #include "draw_round.h"
 
 #include <cstdio>
@@ -17,6 +10,7 @@
 #include "kit.h"
 #include "paint.h"
 #include "platform/graphics.h"
+#include "play/doors.h"
 
 const art_piece* const all_art_pieces[] = {
     &fixed::TITLE_FRAMES, &fixed::DOOR_ITEM_H, &fixed::DOOR_ITEM_V, &fixed::ENERGY_ITEM_H,
@@ -40,7 +34,7 @@ const char* art_map_fault() {
     static char fault[160];
     for (int i = 0; i < all_art_piece_count; ++i) {
         const art_piece& a = *all_art_pieces[i];
-        if (a.x < 0 || a.y < 0 || a.x2() > 639 || a.y2() > 479) {
+        if (a.x < 0 || a.y < 0 || a.x2() >= SCREEN_WIDTH || a.y2() >= SCREEN_HEIGHT) {
             std::snprintf(fault, sizeof fault, "%s leaves the page", a.name);
             return fault;
         }
@@ -65,8 +59,9 @@ namespace {
 // The game plays 0..7, back to 3, on to 7, and down to 0, holding 3 and 7,
 // so frame 3 looks left and 7 right and the slits sweep between them.
 void title_frame(int k) {
-    const int top = 23 * k, left = fixed::TITLE_FRAME_X;
-    fill_rect(left, top, 17, 22, 0);
+    const screen_rect place = title_frame_place(k);
+    const int top = place.y1, left = place.x1;
+    fill_rect(left, top, place.x2 - place.x1 + 1, place.y2 - place.y1 + 1, 0);
     if (k == 0) return;
     static const char* open_eye[4] = {".XXXXX.", "XXXXXXX", "XXXXXXX", ".XXXXX."};
     static const char* half_eye[2] = {"XXXXXXX", ".XXXXX."};
@@ -185,25 +180,37 @@ void jamb(int x, int y, int w, int h, const jamb_colours& c) {
 
 }  // namespace
 
-// Door frames: two posts of 7 around the doorway, whose span is colour 2.
+// Door frames: a post on each side of the doorway, whose span is colour 2.
+// Each frame is drawn where the game puts it over its doorway, so the posts
+// take the rest of the frame on either side of the span.
 void draw_door_frames(const jamb_colours& c) {
-    for (const art_piece* f : {&fixed::FRAME_BOTTOM, &fixed::FRAME_TOP}) {
-        fill_piece(*f, 2);
-        jamb(f->x, f->y, 7, 17, c);
-        jamb(f->x + 65, f->y, 7, 17, c);
+    const art_piece* const frames[4] = {&fixed::FRAME_BOTTOM, &fixed::FRAME_TOP, &fixed::FRAME_LEFT,
+                                        &fixed::FRAME_RIGHT};  // by door number
+    for (int door : {DOOR_BOTTOM, DOOR_TOP}) {
+        const art_piece& f = *frames[door];
+        const screen_rect& span = doorway_rects[door];
+        const int left = span.x1 - door_frame_positions[door].x;
+        const int right = span.x2 + 1 - door_frame_positions[door].x;
+        fill_piece(f, 2);
+        jamb(f.x, f.y, left, f.h, c);
+        jamb(f.x + right, f.y, f.w - right, f.h, c);
         // Caps at both ends of each post.
-        for (int px : {f->x, f->x + 65}) {
-            fill_rect(px + 1, f->y + 1, 5, 3, c.light);
-            fill_rect(px + 1, f->y + 13, 5, 3, c.shade);
+        for (int px : {f.x, f.x + right}) {
+            fill_rect(px + 1, f.y + 1, 5, 3, c.light);
+            fill_rect(px + 1, f.y + 13, 5, 3, c.shade);
         }
     }
-    for (const art_piece* f : {&fixed::FRAME_LEFT, &fixed::FRAME_RIGHT}) {
-        fill_piece(*f, 2);
-        jamb(f->x, f->y, 17, 7, c);
-        jamb(f->x, f->y + 65, 17, 7, c);
-        for (int py : {f->y, f->y + 65}) {
-            fill_rect(f->x + 1, py + 1, 3, 5, c.light);
-            fill_rect(f->x + 13, py + 1, 3, 5, c.shade);
+    for (int door : {DOOR_LEFT, DOOR_RIGHT}) {
+        const art_piece& f = *frames[door];
+        const screen_rect& span = doorway_rects[door];
+        const int top = span.y1 - door_frame_positions[door].y;
+        const int bottom = span.y2 + 1 - door_frame_positions[door].y;
+        fill_piece(f, 2);
+        jamb(f.x, f.y, f.w, top, c);
+        jamb(f.x, f.y + bottom, f.w, f.h - bottom, c);
+        for (int py : {f.y, f.y + bottom}) {
+            fill_rect(f.x + 1, py + 1, 3, 5, c.light);
+            fill_rect(f.x + 13, py + 1, 3, 5, c.shade);
         }
     }
 }

@@ -1,15 +1,15 @@
-// Writes the default rounds into the folder given (the current directory by
-// default): for each round N the artwork image.N, the room files R.N and the
-// maze file maze.N.
+// Writes the artwork of the default rounds, image.N for each round N, into
+// the folder given (the current directory by default). The rounds' room
+// files and mazes are not made here: they are edited by hand in data/.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "draw_round.h"
+#include "gamedata/artwork.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
-#include "rooms.h"
 
 namespace {
 
@@ -20,12 +20,14 @@ bool write(const std::string& path, const std::string& contents) {
     return false;
 }
 
-// The art page as the game reads it back: four strips of 640x120.
+// The art page as the game reads it back: strips of the full width, one
+// after another.
 std::string art_page_image() {
     std::string image;
-    for (int y = 0; y < SCREEN_HEIGHT; y += 120) {
-        const image_block strip = grab_image(0, y, SCREEN_WIDTH - 1, y + 119);
-        image.append(reinterpret_cast<const char*>(strip.data()), strip.size());
+    for (int strip = 0; strip < IMAGE_STRIPS; ++strip) {
+        const int y = strip * IMAGE_STRIP_ROWS;
+        const image_block block = grab_image(0, y, SCREEN_WIDTH - 1, y + IMAGE_STRIP_ROWS - 1);
+        image.append(reinterpret_cast<const char*>(block.data()), block.size());
     }
     return image;
 }
@@ -38,29 +40,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nidrel-art: art map: %s\n", fault);
         return 1;
     }
-    const round_plan rounds[ART_ROUNDS] = {stone_round(), brick_round()};
-    for (int round = 0; round < ART_ROUNDS; ++round)
-        if (const std::string fault = round_fault(rounds[round]); !fault.empty()) {
-            std::fprintf(stderr, "nidrel-art: round %d: %s\n", round, fault.c_str());
-            return 1;
-        }
     setenv("NIDREL_VIDEO", "headless", 1);
     if (!platform_start()) return 2;
     registerbgidriver();
     int driver = VGA, mode = VGAHI;
     initgraph(&driver, &mode, "");
     if (graphresult() != grOk) return 1;
-    setactivepage(1);
+    setactivepage(ART_PAGE);
     for (int round = 0; round < ART_ROUNDS; ++round) {
-        std::string suffix = std::to_string(round);
-        suffix.insert(suffix.begin(), '.');
         draw_round_art(round);
-        if (!write(folder + "/image" + suffix, art_page_image())) return 1;
-        const round_plan& plan = rounds[round];
-        for (std::size_t room = 0; room < plan.rooms.size(); ++room)
-            if (!write(folder + "/" + std::to_string(room) + suffix, room_file_text(plan.rooms[room])))
-                return 1;
-        if (!write(folder + "/maze" + suffix, maze_file_text(plan.maze))) return 1;
+        const std::string image = art_page_image();
+        if (image.size() != IMAGE_STRIPS * std::size_t{IMAGE_STRIP_SIZE}) {
+            std::fprintf(stderr, "nidrel-art: round %d: the art page is %zu bytes\n", round, image.size());
+            return 1;
+        }
+        if (!write(folder + "/image." + std::to_string(round), image)) return 1;
     }
     closegraph();
     return 0;
