@@ -181,6 +181,7 @@ std::string fitted(std::string text, int size, int width) {
 
 struct thumbnail {
     bool present = false;  // the room file exists and was shown
+    const char* missing = "no room file";
     std::string title;
     std::vector<uint8_t> px = std::vector<uint8_t>(3 * THUMB_W * THUMB_H);
 };
@@ -189,6 +190,11 @@ struct thumbnail {
 // closed), each 4x4 square of it averaged into one pixel.
 thumbnail take_thumbnail(int16_t room) {
     thumbnail t;
+    // A goal beyond the door table is never shown, nor can it be.
+    if (room >= ROOM_LIMIT) {
+        t.missing = "never shown";
+        return t;
+    }
     char name[24];
     room_file_name(room, name, sizeof name);
     if (!is_regular_file(name)) return t;
@@ -218,7 +224,8 @@ thumbnail take_thumbnail(int16_t room) {
 void put_thumbnail(canvas& c, int x, int y, const thumbnail& t, bool greyed) {
     if (!t.present) {
         c.fill(x, y, x + THUMB_W - 1, y + THUMB_H - 1, {44, 20, 22});
-        draw_text(c, x + 44, y + THUMB_H / 2 - 6, "no room file", 5, FAULT);
+        draw_text(c, x + (THUMB_W - text_width(t.missing, 5)) / 2, y + THUMB_H / 2 - 6, t.missing, 5,
+                  FAULT);
         return;
     }
     for (int ty = 0; ty < THUMB_H; ++ty)
@@ -490,8 +497,12 @@ int map_round(int16_t round, const char* out) {
         const int grid_top = MARGIN + header_h + 20;
         const int grid_w = (max_x - min_x + 1) * PITCH_X - GAP_X;
         const int grid_h = (max_y - min_y + 1) * PITCH_Y - GAP_Y;
+        // The rooms set apart, in rows as wide as the grid (six at least).
         const int apart_top = grid_top + grid_h + GAP_Y + 28;
-        const int apart_w = static_cast<int>(m.unreachable.size()) * PITCH_X - GAP_X;
+        const int apart_count = static_cast<int>(m.unreachable.size());
+        const int apart_per_row = std::max(max_x - min_x + 1, 6);
+        const int apart_rows = (apart_count + apart_per_row - 1) / apart_per_row;
+        const int apart_w = std::min(apart_count, apart_per_row) * PITCH_X - GAP_X;
         std::string summary = std::to_string(m.rooms.size()) + " rooms, the goal is room " +
                               std::to_string(goal_room);
         if (m.distance.count(goal_room))
@@ -508,14 +519,16 @@ int map_round(int16_t round, const char* out) {
                              std::max({text_width(summary, 5), text_width(legend, 5), key_w});
         canvas c;
         c.w = 2 * MARGIN + std::max({grid_w, apart_w, header_w});
-        c.h = (m.unreachable.empty() ? grid_top + grid_h : apart_top + BOX_H) + MARGIN + 10;
+        c.h = (m.unreachable.empty() ? grid_top + grid_h : apart_top + apart_rows * PITCH_Y - GAP_Y) +
+              MARGIN + 10;
         c.px.resize(3 * std::size_t(c.w) * c.h);
         c.fill(0, 0, c.w - 1, c.h - 1, BACKGROUND);
         std::map<int16_t, box> boxes;
         for (const auto& [room, cl] : m.place)
             boxes[room] = {MARGIN + (cl.first - min_x) * PITCH_X, grid_top + (cl.second - min_y) * PITCH_Y};
         for (std::size_t i = 0; i < m.unreachable.size(); ++i)
-            boxes[m.unreachable[i]] = {MARGIN + static_cast<int>(i) * PITCH_X, apart_top};
+            boxes[m.unreachable[i]] = {MARGIN + static_cast<int>(i) % apart_per_row * PITCH_X,
+                                       apart_top + static_cast<int>(i) / apart_per_row * PITCH_Y};
 
         // The exit lines go under the thumbnails, their heads over them. A
         // line leaves its side square to it and goes round its own room
