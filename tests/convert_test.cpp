@@ -18,7 +18,7 @@ const std::string data_dir = std::string(NIDREL_SOURCE_DIR) + "/data/";
 
 // A PNG to write: its samples per pixel come from pixel(x, y), one value per
 // channel of the colour type (the index for a palette PNG).
-struct png_spec {
+struct png_plan {
     int width = SCREEN_WIDTH, height = SCREEN_HEIGHT;
     int colour_type = PNG_COLOR_TYPE_RGB;
     int bit_depth = 8;
@@ -36,25 +36,25 @@ int channels_of(int colour_type) {
     }
 }
 
-void write_png(const std::string& path, const png_spec& spec) {
-    const int channels = channels_of(spec.colour_type);
-    const std::size_t bits_per_row = std::size_t(spec.width) * channels * spec.bit_depth;
-    std::vector<std::vector<png_byte>> rows(spec.height,
+void write_png(const std::string& path, const png_plan& plan) {
+    const int channels = channels_of(plan.colour_type);
+    const std::size_t bits_per_row = std::size_t(plan.width) * channels * plan.bit_depth;
+    std::vector<std::vector<png_byte>> rows(plan.height,
                                             std::vector<png_byte>((bits_per_row + 7) / 8));
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x) {
-            const std::vector<int> samples = spec.pixel(x, y);
+    for (int y = 0; y < plan.height; ++y)
+        for (int x = 0; x < plan.width; ++x) {
+            const std::vector<int> samples = plan.pixel(x, y);
             for (int k = 0; k < channels; ++k) {
                 const int v = samples[k];
-                const std::size_t bit = (std::size_t(x) * channels + k) * spec.bit_depth;
-                if (spec.bit_depth == 16) {
+                const std::size_t bit = (std::size_t(x) * channels + k) * plan.bit_depth;
+                if (plan.bit_depth == 16) {
                     rows[y][bit / 8] = static_cast<png_byte>(v >> 8);
                     rows[y][bit / 8 + 1] = static_cast<png_byte>(v & 0xFF);
-                } else if (spec.bit_depth == 8) {
+                } else if (plan.bit_depth == 8) {
                     rows[y][bit / 8] = static_cast<png_byte>(v);
                 } else {
                     rows[y][bit / 8] |=
-                        static_cast<png_byte>(v << (8 - spec.bit_depth - bit % 8));
+                        static_cast<png_byte>(v << (8 - plan.bit_depth - bit % 8));
                 }
             }
         }
@@ -64,11 +64,11 @@ void write_png(const std::string& path, const png_spec& spec) {
     png_infop info = png_create_info_struct(png);
     ASSERT_EQ(setjmp(png_jmpbuf(png)), 0);
     png_init_io(png, file);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.colour_type,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, plan.width, plan.height, plan.bit_depth, plan.colour_type,
+                 plan.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!plan.palette.empty())
+        png_set_PLTE(png, info, plan.palette.data(), static_cast<int>(plan.palette.size()));
     png_write_info(png, info);
     std::vector<png_bytep> pointers;
     for (auto& row : rows) pointers.push_back(row.data());
@@ -161,7 +161,7 @@ TEST(ConvertTool, ShippedArtworksMakeTheRoundTripByteForByte) {
         EXPECT_NE(r.out.find("indices kept"), std::string::npos) << r.out;
         EXPECT_TRUE(read_file(dir.file("image." + round)) == original);
 
-        png_spec rgb;
+        png_plan rgb;
         rgb.pixel = [&png](int x, int y) {
             const png_color& c = png.palette[png.pixels[y * SCREEN_WIDTH + x]];
             return std::vector<int>{c.red, c.green, c.blue};
@@ -220,12 +220,12 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
         const int c = (x == 5 && y == 3) ? 16 : (y == 0 && x < 16 ? x : 0);
         return std::vector<int>{c * 10, 0, 0};
     };
-    png_spec long_palette;
+    png_plan long_palette;
     long_palette.colour_type = PNG_COLOR_TYPE_PALETTE;
     for (int i = 0; i < 256; ++i)
         long_palette.palette.push_back({static_cast<png_byte>(i), static_cast<png_byte>(255 - i), 0});
     long_palette.pixel = [](int x, int) { return std::vector<int>{x < 320 ? 201 : 200}; };
-    png_spec short_palette;
+    png_plan short_palette;
     short_palette.colour_type = PNG_COLOR_TYPE_PALETTE;
     short_palette.bit_depth = 4;
     short_palette.palette.assign(16, png_color{7, 7, 7});  // one colour sixteen times
@@ -240,7 +240,7 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
     } cases[] = {
         {"wrong size",
          [&](const std::string& p) {
-             png_spec s;
+             png_plan s;
              s.width = 641;
              s.pixel = [](int, int) { return std::vector<int>{0, 0, 0}; };
              write_png(p, s);
@@ -248,7 +248,7 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
          1, "641x480 pixels; the art page is 640x480", nullptr},
         {"17 colours",
          [&](const std::string& p) {
-             png_spec s;
+             png_plan s;
              s.pixel = seventeen;
              write_png(p, s);
          },
@@ -256,7 +256,7 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
          nullptr},
         {"thousands of colours",
          [&](const std::string& p) {
-             png_spec s;
+             png_plan s;
              s.pixel = [](int x, int y) { return std::vector<int>{x % 256, y % 256, 0}; };
              write_png(p, s);
          },
@@ -266,7 +266,7 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
          "not a PNG file", nullptr},
         {"cut short",
          [&](const std::string& p) {
-             png_spec s;
+             png_plan s;
              s.pixel = [](int x, int y) { return std::vector<int>{x % 256, y % 256, 0}; };
              write_png(p, s);
              const std::string whole = read_file(p);
@@ -275,7 +275,7 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
          1, "not a readable PNG", nullptr},
         {"true colour of 3 colours: in order of first appearance",
          [&](const std::string& p) {
-             png_spec s;
+             png_plan s;
              s.pixel = [](int x, int) {
                  const int k = (x / 100) % 3;
                  return std::vector<int>{50 + 60 * k, 10, 200 - 50 * k};
@@ -286,7 +286,7 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
          [](int x, int) { return (x / 100) % 3; }},
         {"grey of 5 levels",
          [&](const std::string& p) {
-             png_spec s;
+             png_plan s;
              s.colour_type = PNG_COLOR_TYPE_GRAY;
              s.pixel = [](int, int y) { return std::vector<int>{255 - 50 * (y / 100)}; };
              write_png(p, s);
@@ -294,7 +294,7 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
          0, "5 colours given indices 0 to 4", [](int, int y) { return y / 100; }},
         {"grey of 2 bits",
          [&](const std::string& p) {
-             png_spec s;
+             png_plan s;
              s.colour_type = PNG_COLOR_TYPE_GRAY;
              s.bit_depth = 2;
              s.pixel = [](int x, int) { return std::vector<int>{3 - x % 4}; };
@@ -304,7 +304,7 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
          [&](int x, int) { return grey_index(255 * (3 - x % 4) / 3); }},
         {"16-bit interlaced RGBA in the default colours",
          [&](const std::string& p) {
-             png_spec s;
+             png_plan s;
              s.colour_type = PNG_COLOR_TYPE_RGBA;
              s.bit_depth = 16;
              s.interlaced = true;
@@ -317,7 +317,7 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
          0, "16 colours matched to the default colours", [](int x, int y) { return (x + y) % 16; }},
         {"grey and alpha in two default colours",
          [&](const std::string& p) {
-             png_spec s;
+             png_plan s;
              s.colour_type = PNG_COLOR_TYPE_GRAY_ALPHA;
              s.pixel = [&](int x, int) {
                  return std::vector<int>{x < 200 ? defaults[15].red : defaults[0].red, 128};
@@ -333,7 +333,7 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
          "2 colours given indices 0 to 1", [](int x, int) { return x < 320 ? 0 : 1; }},
         {"true colour of the default colours, on the right",
          [&](const std::string& p) {
-             png_spec s;
+             png_plan s;
              s.pixel = [&](int x, int) { return rgb_of(defaults[x < 320 ? 9 : 4]); };
              write_png(p, s);
          },
