@@ -2,11 +2,15 @@
 //   nidrel-tool render ROUND ROOM [ROOM ...] OUT.png
 // shows each room in turn as the game does (energy 200, score 0, every door
 // closed) on the headless driver and writes a snapshot of the last.
+// convert, map and new are in tool_convert.cpp, tool_map.cpp, tool_new.cpp.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/settings.h"
 #include "frame/startup.h"
@@ -18,11 +22,15 @@
 #include "platform/runtime.h"
 #include "play/doors.h"
 #include "play/status_bar.h"
+#include "tool_convert.h"
+#include "tool_map.h"
+#include "tool_new.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n");
+    std::fprintf(stderr, "%s%s%s", convert_usage, map_usage, new_usage);
     return 2;
 }
 
@@ -54,11 +62,54 @@ int render(int16_t round, const std::vector<int16_t>& rooms, const char* out) {
     }
 }
 
+// The headless driver for a command, whatever the environment asks.
+bool start_headless() {
+    setenv("NIDREL_VIDEO", "headless", 1);
+    unsetenv("NIDREL_SHOT");
+    unsetenv("NIDREL_SCRIPT");
+    return platform_start();
+}
+
+// convert R.N OUT.png is render N R OUT.png, run in the room file's folder.
+int convert_room(int16_t round, int16_t room, const std::string& folder, const char* out) {
+    std::string target = out;
+    if (!folder.empty()) {
+        if (target[0] != '/') {
+            char here[4096];
+            if (!getcwd(here, sizeof here)) return 1;
+            target = std::string(here) + "/" + target;
+        }
+        if (chdir(folder.c_str()) != 0) {
+            std::fprintf(stderr, "nidrel-tool: %s: %s\n", folder.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    return render(round, {room}, target.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5 || std::strcmp(argv[1], "render") != 0) return usage();
+    if (argc >= 2 && std::strcmp(argv[1], "new") == 0) {
+        const int status = new_round(argc - 2, argv + 2);
+        return status < 0 ? usage() : status;
+    }
     long value = 0;
+    if (argc == 4 && std::strcmp(argv[1], "convert") == 0) {
+        if (!start_headless()) return 2;
+        int16_t round = 0, room = 0;
+        std::string folder;
+        if (room_file_argument(argv[2], &round, &room, &folder))
+            return convert_room(round, room, folder, argv[3]);
+        const int status = convert_art(argv[2], argv[3]);
+        return status == 2 ? usage() : status;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "map") == 0) {
+        if (!number_in(argv[2], 0, 32767, value)) return usage();
+        if (!start_headless()) return 2;
+        return map_round(static_cast<int16_t>(value), argv[3]);
+    }
+    if (argc < 5 || std::strcmp(argv[1], "render") != 0) return usage();
     if (!number_in(argv[2], 0, 32767, value)) return usage();
     const int16_t round = static_cast<int16_t>(value);
     std::vector<int16_t> rooms;

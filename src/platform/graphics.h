@@ -108,6 +108,11 @@ struct rgb6 {
 };
 // The registers as they stand, for presenting and snapshots.
 const rgb6* palette_registers();
+// A 6-bit component as 8 bits, round(v * 255 / 63): what the window shows and
+// a snapshot stores.
+constexpr uint8_t expand_component(uint8_t v) {
+    return static_cast<uint8_t>((unsigned(v & 63) * 255 + 31) / 63);
+}
 
 // Raw page access for drivers, snapshots and tests.
 const uint8_t* page_pixels(int page);

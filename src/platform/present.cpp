@@ -5,9 +5,6 @@
 
 namespace {
 
-// 6-bit register value to 8 bits, rounded to nearest.
-inline uint32_t expand6(uint8_t v) { return (static_cast<uint32_t>(v & 63) * 255 + 31) / 63; }
-
 // Converts one row of 640 indices. Eight index bytes are folded into four
 // pair codes (first pixel in the low nibble, second in the high one), each of
 // which looks up both output pixels as one 64-bit word; two such groups a
@@ -35,8 +32,9 @@ inline void convert_row(const uint8_t* in, const uint64_t pairs[256], uint32_t* 
 
 void palette_to_argb(const rgb6* registers, uint32_t lut[COLOUR_COUNT]) {
     for (int i = 0; i < COLOUR_COUNT; ++i)
-        lut[i] = 0xFF000000u | expand6(registers[i].red) << 16 | expand6(registers[i].green) << 8 |
-                 expand6(registers[i].blue);
+        lut[i] = 0xFF000000u | uint32_t{expand_component(registers[i].red)} << 16 |
+                 uint32_t{expand_component(registers[i].green)} << 8 |
+                 expand_component(registers[i].blue);
 }
 
 void convert_rows(const uint8_t* page, const uint32_t lut[COLOUR_COUNT], const uint8_t* rows,

@@ -37,10 +37,6 @@ void on_png_write(png_structp png, png_bytep data, png_size_t length) {
 
 void on_png_flush(png_structp) {}
 
-inline png_byte expand6(uint8_t v) {
-    return static_cast<png_byte>((unsigned(v & 63) * 255 + 31) / 63);
-}
-
 // Encodes the PNG into bytes; on failure fills reason and returns false.
 // Kept free of objects with destructors, since libpng reports errors by longjmp.
 bool encode_png(std::string* bytes, char* reason, std::size_t reason_size) {
@@ -66,8 +62,8 @@ bool encode_png(std::string* bytes, char* reason, std::size_t reason_size) {
     png_color entries[COLOUR_COUNT];
     const rgb6* registers = palette_registers();
     for (int i = 0; i < COLOUR_COUNT; ++i)
-        entries[i] = {expand6(registers[i].red), expand6(registers[i].green),
-                      expand6(registers[i].blue)};
+        entries[i] = {expand_component(registers[i].red), expand_component(registers[i].green),
+                      expand_component(registers[i].blue)};
     png_set_PLTE(png, info, entries, COLOUR_COUNT);
     png_write_info(png, info);
     const uint8_t* page = page_pixels(0);

@@ -6,7 +6,8 @@
 //
 // Run in a round directory. The autopilot plays from the title until it has
 // reached the goal of ROUNDS rounds, enters the next round's first room and
-// quits two seconds later. It steers by the maze and by what the game shows:
+// quits two seconds later (after the last round, Escape at the goal message
+// ends the game instead). It steers by the maze and by what the game shows:
 // while it waits it keeps walking a round of the doors that bring the goal
 // nearer, it goes for a door item placed in one of them (and for energy
 // items when low), and it leaves through an opened one, always by the route
@@ -21,6 +22,7 @@
 #include "core/program_end.h"
 #include "core/settings.h"
 #include "frame/startup.h"
+#include "gamedata/round_files.h"
 #include "gamedata/maze.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -32,6 +34,7 @@
 #include "play/round.h"
 #include "play/status_bar.h"
 #include "screens/high_scores.h"
+#include "screens/messages.h"
 
 namespace {
 
@@ -78,6 +81,8 @@ uint64_t now() { return platform::now_us(); }
 void press(uint64_t at, const std::string& name) {
     if (name == "enter")
         push_key(13);
+    else if (name == "esc")
+        push_key(KEY_ESCAPE);
     else
         push_key(static_cast<unsigned char>(name[0]));
     record.push_back({at, "key " + name});
@@ -113,7 +118,12 @@ void observe(const char* event) {
     } else if (std::strncmp(event, "goal", 4) == 0) {
         in_play = false;
         if (++goals >= goals_wanted) finishing = true;
-        plan_keys({"x"});
+        // After the last round there is no next one to enter: Escape at the
+        // goal message ends the game there.
+        if (finishing && !round_exists(static_cast<int16_t>(round_number + 1)))
+            plan_keys({"esc"});
+        else
+            plan_keys({"x"});
     } else if (std::strncmp(event, "dead", 4) == 0) {
         in_play = false;
         plan_keys({"x"});
