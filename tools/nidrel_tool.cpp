@@ -2,6 +2,8 @@
 //   nidrel-tool render ROUND ROOM [ROOM ...] OUT.png
 // shows each room in turn as the game does (energy 200, score 0, every door
 // closed) on the headless driver and writes a snapshot of the last.
+//   nidrel-tool check ROUND
+// lists the problems of a round's files (tool_check.cpp).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +20,13 @@
 #include "platform/runtime.h"
 #include "play/doors.h"
 #include "play/status_bar.h"
+#include "tool_check.h"
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n");
+    std::fprintf(stderr, "usage: nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n"
+                         "       nidrel-tool check ROUND\n");
     return 2;
 }
 
@@ -57,6 +61,7 @@ int render(int16_t round, const std::vector<int16_t>& rooms, const char* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return tool_check(argc, argv);
     if (argc < 5 || std::strcmp(argv[1], "render") != 0) return usage();
     long value = 0;
     if (!number_in(argv[2], 0, 32767, value)) return usage();
