@@ -1,8 +1,9 @@
-// The default rounds in data/: every room file passes the game's own check,
-// the mazes lead from room 1 to a distant goal, every play room can be
-// crossed from the start to each doorway, the palettes keep the creatures in
-// sight, the artwork's fixed pictures are in place and the instructions fit
-// their screen.
+// The default rounds in data/: the round check finds no problem in them, and
+// beyond what it asks: every room has a title, the mazes lead from room 1 to
+// a distant goal through every room, every play room can be crossed on wide
+// paths, the palettes keep the creatures apart and the text bright, the
+// artwork's door frames and items are drawn as the rounds mean them and the
+// instructions fit their screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "platform/graphics.h"
 #include "platform/text.h"
 #include "play/doors.h"
+#include "play/round_check.h"
 #include "play/status_bar.h"
 #include "support.h"
 
@@ -127,31 +129,31 @@ int brightness(const int16_t* c) { return std::max({c[0], c[1], c[2]}); }
 
 }  // namespace
 
-TEST_P(default_rounds, EveryRoomFileShowsWithoutFault) {
+// Every room file of the round reads and shows without fault, every exit
+// leads to a room with a file, every play room is open from the start to its
+// doorways with floor for the creatures, the colours stand out, the titles
+// fit the bar and the artwork holds its fixed pictures.
+TEST_P(default_rounds, PassTheRoundCheck) {
+    round_facts facts;
+    std::vector<std::string> problems;
+    for (const round_problem& problem : check_round(static_cast<int16_t>(GetParam()), &facts))
+        problems.push_back(format_problem(problem));
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(facts.goal, goal_room);
+    EXPECT_EQ(facts.rooms, goal_room + 1) << "every room of the maze is used";
+}
+
+TEST_P(default_rounds, EveryRoomHasATitle) {
     ASSERT_GE(goal_room, 13);
     for (int room = 0; room <= goal_room; ++room) {
-        ASSERT_TRUE(file_exists(room_name(room))) << room_name(room);
-        if (!show(room)) continue;
+        load_room(static_cast<int16_t>(room));
+        free_room();
         EXPECT_GT(std::strlen(room_title), 0u) << room_name(room);
-        EXPECT_LE(std::strlen(room_title), 44u) << room_name(room);
-        int records = 0;
-        std::ifstream file(room_name(room));
-        std::string line;
-        while (std::getline(file, line)) records += line.rfind("-1", 0) == 0;
-        EXPECT_LE(records, CLIP_RECORDS) << room_name(room);
     }
 }
 
 TEST_P(default_rounds, TheMazeLeadsFromRoomOneToADistantGoal) {
     for (int exit = 0; exit < 4; ++exit) EXPECT_EQ(exit_table[0][exit], 1) << "title room row";
-    // Every exit of every play room leads to a room that has a file.
-    for (int room = 1; room < goal_room; ++room)
-        for (int exit = 0; exit < 4; ++exit) {
-            const int to = exit_table[room][exit];
-            EXPECT_GE(to, 1) << room << " exit " << exit;
-            EXPECT_LE(to, goal_room) << room << " exit " << exit;
-            EXPECT_TRUE(file_exists(room_name(to))) << room << " exit " << exit;
-        }
     // Breadth first from room 1: the goal is at least four exits away and
     // every play room can be reached.
     std::vector<int> distance(static_cast<std::size_t>(goal_room) + 1, -1);
@@ -189,10 +191,9 @@ TEST_P(default_rounds, TheMazeLeadsFromRoomOneToADistantGoal) {
     EXPECT_TRUE(dead_end);
 }
 
-// Drawn as the game draws it, with all four doors open: the start is open, a
-// player keeping 3 pixels from walls reaches every exit, and so does one who
-// keeps 8 pixels clear on all sides (paths 15 pixels wide or more); the room
-// leaves enough floor for forty creatures, and its walls use only 1 to 11.
+// Drawn as the game draws it, with all four doors open: a player who keeps 8
+// pixels clear on all sides (paths 15 pixels wide or more) reaches every exit,
+// and a third of the play area at least is floor.
 TEST_P(default_rounds, EveryPlayRoomCanBeCrossedFromTheStart) {
     for (int room = 1; room < goal_room; ++room) {
         clear_doors();
@@ -200,34 +201,31 @@ TEST_P(default_rounds, EveryPlayRoomCanBeCrossedFromTheStart) {
         for (int16_t door = 0; door < 4; ++door) open_door(static_cast<int16_t>(room), door);
         paint_open_doorways(static_cast<int16_t>(room));
         const uint8_t* page = page_pixels(0);
-        long floor = 0, stray = 0;
-        for (int i = 0; i < SCREEN_WIDTH * PLAY_ROWS; ++i) {
-            floor += page[i] == 0;
-            stray += page[i] >= 12;
-        }
-        EXPECT_EQ(stray, 0) << room_name(room) << ": pixels in creature or player colours";
+        long floor = 0;
+        for (int i = 0; i < SCREEN_WIDTH * PLAY_ROWS; ++i) floor += page[i] == 0;
         EXPECT_GE(floor * 100, 35L * SCREEN_WIDTH * PLAY_ROWS) << room_name(room);
-        EXPECT_EQ(exits_reached(reachable(page, 3, false)), "TBRL") << room_name(room);
         EXPECT_EQ(exits_reached(reachable(page, 7, true)), "TBRL") << room_name(room) << " (wide paths)";
     }
 }
 
 // The title room leaves the animation's place (261,186)-(277,207) black, with
-// 4 pixels to spare all round, and has a picture around it.
+// 4 pixels to spare all round (the round check asks for the place itself),
+// and has a picture around it.
 TEST_P(default_rounds, TheTitleRoomLeavesTheAnimationPlaceFree) {
     ASSERT_TRUE(show(0));
     const uint8_t* page = page_pixels(0);
-    for (int y = 186 - 4; y <= 207 + 4; ++y)
-        for (int x = 261 - 4; x <= 277 + 4; ++x)
+    const screen_rect frame = title_frame_place(0);
+    const int left = TITLE_ANIMATION_POSITION.x, top = TITLE_ANIMATION_POSITION.y;
+    for (int y = top - 4; y <= top + frame.y2 - frame.y1 + 4; ++y)
+        for (int x = left - 4; x <= left + frame.x2 - frame.x1 + 4; ++x)
             ASSERT_EQ(page[y * SCREEN_WIDTH + x], 0) << x << "," << y;
     long drawn = 0;
     for (int i = 0; i < SCREEN_WIDTH * PLAY_ROWS; ++i) drawn += page[i] != 0;
     EXPECT_GE(drawn * 4, 1L * SCREEN_WIDTH * PLAY_ROWS) << "a quarter of the title at least is picture";
 }
 
-// The creatures (12, 13, 14) stand out on the floor and from each other, the
-// player and the text (15) are bright, and the status bar's colour-0 text
-// reads on its colour-15 ground.
+// The floor is dark, the creatures (12, 13, 14) are bright and stand out from
+// each other, and the player and the text (15) are near white.
 TEST_P(default_rounds, PalettesKeepCreaturesAndTextInSight) {
     for (int room = 0; room < goal_room; ++room) {
         load_room(static_cast<int16_t>(room));
@@ -237,17 +235,15 @@ TEST_P(default_rounds, PalettesKeepCreaturesAndTextInSight) {
         EXPECT_GE(std::min({p[15][0], p[15][1], p[15][2]}), 50) << room_name(room);
         for (int c = 12; c <= 14; ++c) {
             EXPECT_GE(brightness(p[c]), 48) << room_name(room) << " colour " << c;
-            EXPECT_GE(colour_distance(p[c], p[0]), 45.0) << room_name(room) << " colour " << c;
             for (int d = c + 1; d <= 14; ++d)
                 EXPECT_GE(colour_distance(p[c], p[d]), 30.0) << room_name(room) << " " << c << "/" << d;
         }
-        EXPECT_GE(colour_distance(p[15], p[0]), 80.0) << room_name(room);
     }
 }
 
-// The pictures the game copies from fixed places of the art page: door frames
-// of wall colours around a colour-2 doorway, two clearly different items,
-// a full gauge and an animation whose frames differ.
+// The door frames are posts of wall colours around a colour-2 doorway, so a
+// closed doorway looks the same before and after an item, and the door and
+// energy items differ in a sixth of their pixels at least.
 TEST_P(default_rounds, TheArtworkHoldsItsFixedPictures) {
     setactivepage(ART_PAGE);
     for (int door = 0; door < 4; ++door) {
@@ -263,7 +259,6 @@ TEST_P(default_rounds, TheArtworkHoldsItsFixedPictures) {
                     ASSERT_TRUE(is_wall(colour)) << "door " << door << " at " << x << "," << y;
             }
     }
-    auto picture = [](const screen_rect& r) { return grab_image(r.x1, r.y1, r.x2, r.y2); };
     // Items drawn on the doorway's colour 2: compare them cut to one size.
     const screen_rect& door_item = DOOR_ITEM_HORIZONTAL_PLACE;
     const screen_rect& energy_item = ENERGY_ITEM_HORIZONTAL_PLACE;
@@ -273,18 +268,6 @@ TEST_P(default_rounds, TheArtworkHoldsItsFixedPictures) {
             differing += getpixel(door_item.x1 + x, door_item.y1 + y) !=
                          getpixel(energy_item.x1 + x, energy_item.y1 + y);
     EXPECT_GE(differing, 60) << "door and energy items look alike";
-    screen_rect energy_cut = ENERGY_ITEM_VERTICAL_PLACE;
-    energy_cut.y2 = static_cast<int16_t>(energy_cut.y1 + (DOOR_ITEM_VERTICAL_PLACE.y2 -
-                                                          DOOR_ITEM_VERTICAL_PLACE.y1));
-    EXPECT_NE(picture(DOOR_ITEM_VERTICAL_PLACE), picture(energy_cut));
-    long empty = 0;
-    for (int y = GAUGE_PLACE.y1; y <= GAUGE_PLACE.y2; ++y)
-        for (int x = GAUGE_PLACE.x1; x <= GAUGE_PLACE.x2; ++x) empty += getpixel(x, y) == 0;
-    EXPECT_EQ(empty, 0) << "the gauge is drawn full";
-    for (int k = 0; k < TITLE_FRAME_COUNT; ++k)
-        for (int j = 0; j < k; ++j)
-            EXPECT_FALSE(picture(title_frame_place(k)) == picture(title_frame_place(j)))
-                << "title frames " << j << " and " << k << " alike";
     setactivepage(0);
 }
 

@@ -2,6 +2,8 @@
 //   nidrel-tool render ROUND ROOM [ROOM ...] OUT.png
 // shows each room in turn as the game does (energy 200, score 0, every door
 // closed) on the headless driver and writes a snapshot of the last.
+//   nidrel-tool check ROUND
+// lists the problems of a round's files (tool_check.cpp).
 // convert, map and new are in tool_convert.cpp, tool_map.cpp, tool_new.cpp.
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "platform/runtime.h"
 #include "play/doors.h"
 #include "play/status_bar.h"
+#include "tool_check.h"
 #include "tool_convert.h"
 #include "tool_map.h"
 #include "tool_new.h"
@@ -29,7 +32,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n");
+    std::fprintf(stderr, "usage: nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n"
+                         "  nidrel-tool check ROUND               every problem of the round, one a line\n");
     std::fprintf(stderr, "%s%s%s", convert_usage, map_usage, new_usage);
     return 2;
 }
@@ -90,6 +94,7 @@ int convert_room(int16_t round, int16_t room, const std::string& folder, const c
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return tool_check(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "new") == 0) {
         const int status = new_round(argc - 2, argv + 2);
         return status < 0 ? usage() : status;

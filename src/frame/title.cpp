@@ -25,8 +25,6 @@ constexpr int IDLE_STEP_MS = 100;
 constexpr int FRAME_MS = 200;
 constexpr int HOLD_MS = 500;
 constexpr double TURN_OFF_SECONDS = 900.0;
-constexpr int ANIMATION_X = 261;
-constexpr int ANIMATION_Y = 186;
 
 void draw_title() {
     show_room(0);
@@ -56,7 +54,8 @@ void run_title_loop() {
         for (int i = 0; i < IDLE_STEPS && !kbhit(); ++i) platform::delay(IDLE_STEP_MS);
         for (int k = 0; k < TITLE_SEQUENCE_LENGTH && !kbhit(); ++k) {
             const int frame = title_sequence[k];
-            putimage(ANIMATION_X, ANIMATION_Y, title_frames[frame], COPY_PUT);
+            putimage(TITLE_ANIMATION_POSITION.x, TITLE_ANIMATION_POSITION.y, title_frames[frame],
+                     COPY_PUT);
             platform::delay(FRAME_MS);
             if (frame == 3 || frame == 7) platform::delay(HOLD_MS);
         }

@@ -18,6 +18,8 @@ constexpr screen_rect GAUGE_PLACE = {0, 300, 199, 311};
 constexpr screen_rect title_frame_place(int k) {
     return {286, static_cast<int16_t>(23 * k), 302, static_cast<int16_t>(23 * k + 21)};
 }
+// Where the title loop puts the frames on the title room.
+constexpr screen_point TITLE_ANIMATION_POSITION = {261, 186};
 constexpr screen_rect DOOR_ITEM_HORIZONTAL_PLACE = {379, 199, 415, 208};
 constexpr screen_rect DOOR_ITEM_VERTICAL_PLACE = {431, 7, 440, 43};
 constexpr screen_rect ENERGY_ITEM_HORIZONTAL_PLACE = {338, 199, 375, 208};

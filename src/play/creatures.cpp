@@ -28,8 +28,8 @@ point_node* new_point(int16_t x, int16_t y) {
 // The spawn search below draws until it finds floor; a room without any floor
 // in the spawn range would never end it.
 void require_open_floor() {
-    for (int y = 3; y <= play_max_y - 3; ++y)
-        for (int x = 3; x <= play_max_x - 3; ++x)
+    for (int y = SPAWN_MARGIN; y <= play_max_y - SPAWN_MARGIN; ++y)
+        for (int x = SPAWN_MARGIN; x <= play_max_x - SPAWN_MARGIN; ++x)
             if (!is_wall_pixel(x, y)) return;
     char message[96];
     std::snprintf(message, sizeof message, "LEVELS - no open floor in %s", last_room_file);
@@ -43,8 +43,8 @@ int16_t clockwise(int16_t d) { return static_cast<int16_t>(d == 7 ? 0 : d + 1); 
 
 void random_free_position(int16_t& x, int16_t& y) {
     for (;;) {
-        x = static_cast<int16_t>(random_below(play_max_x - 5) + 3);
-        y = static_cast<int16_t>(random_below(play_max_y - 5) + 3);
+        x = static_cast<int16_t>(random_below(play_max_x - 2 * SPAWN_MARGIN + 1) + SPAWN_MARGIN);
+        y = static_cast<int16_t>(random_below(play_max_y - 2 * SPAWN_MARGIN + 1) + SPAWN_MARGIN);
         if (!is_wall_pixel(x, y)) return;
     }
 }

@@ -9,6 +9,8 @@ constexpr int16_t TRAIL_LENGTH = 10;
 constexpr int16_t WANDERER_COLOUR = 12;
 constexpr int16_t CHASER_COLOUR = 13;
 constexpr int16_t HUNTER_COLOUR = 14;
+// Creatures spawn at least this far inside the play area's edges.
+constexpr int SPAWN_MARGIN = 3;
 
 struct creature {
     int16_t active;

@@ -11,10 +11,6 @@ int16_t energy = FULL_ENERGY;
 
 namespace {
 
-constexpr int SCORE_X = 7;
-constexpr int ROOM_TEXT_RIGHT = 635;
-constexpr int ROOM_TEXT_SIZE = 49;  // "%s Room" is formed in 49 characters
-
 void bar_text_style(int horizontal) {
     settextjustify(horizontal, TOP_TEXT);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);

@@ -1,0 +1,507 @@
+// The round checker on copies of round 0 of data/, each broken in one way:
+// every way is reported in the one line it should be, with its file and line;
+// and nidrel-tool check prints those lines, or a summary, with its statuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "gamedata/artwork.h"
+#include "gamedata/room.h"
+#include "platform/graphics.h"
+#include "play/round_check.h"
+#include "support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Copies round 0 of data/ into the current directory, over what is there.
+void copy_round_zero() {
+    for (const auto& entry : fs::directory_iterator(NIDREL_SOURCE_DIR "/data"))
+        if (entry.path().extension() == ".0")
+            fs::copy_file(entry.path(), entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+}
+
+std::vector<std::string> lines_of(const std::string& name) {
+    std::vector<std::string> lines;
+    std::istringstream text(read_file(name));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
+void write_lines(const std::string& name, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    write_file(name, text);
+}
+
+// Line n (from 1) of a file becomes `text`.
+void edit_line(const std::string& name, int n, const std::string& text) {
+    std::vector<std::string> lines = lines_of(name);
+    lines.at(static_cast<std::size_t>(n - 1)) = text;
+    write_lines(name, lines);
+}
+
+// The first n lines of a file are kept.
+void keep_lines(const std::string& name, int n) {
+    std::vector<std::string> lines = lines_of(name);
+    lines.resize(static_cast<std::size_t>(n));
+    write_lines(name, lines);
+}
+
+void append(const std::string& name, const std::string& text) {
+    write_file(name, read_file(name) + text);
+}
+
+// The line that text appended to the file now would start on.
+int next_line(const std::string& name) { return static_cast<int>(lines_of(name).size()) + 1; }
+
+std::string at_line(const std::string& name, int line, const std::string& text) {
+    return name + ":" + std::to_string(line) + ": " + text;
+}
+
+// Draws on the art page of image.0 and saves it again, four strips of 640x120.
+void edit_art(const std::function<void()>& draw) {
+    round_number = 0;
+    setactivepage(ART_PAGE);
+    load_image();
+    draw();
+    std::string bytes;
+    for (int y = 0; y < SCREEN_HEIGHT; y += IMAGE_STRIP_ROWS) {
+        const image_block strip = grab_image(0, y, SCREEN_WIDTH - 1, y + IMAGE_STRIP_ROWS - 1);
+        bytes.append(strip.begin(), strip.end());
+    }
+    setactivepage(0);
+    write_file("image.0", bytes);
+}
+
+// Copies a rectangle of the art page (active) to another place of it.
+void copy_art(const screen_rect& from, int to_x, int to_y) {
+    for (int y = from.y1; y <= from.y2; ++y)
+        for (int x = from.x1; x <= from.x2; ++x)
+            putpixel(to_x + x - from.x1, to_y + y - from.y1, getpixel(x, y));
+}
+
+std::vector<std::string> problem_lines(round_facts* facts = nullptr) {
+    std::vector<std::string> lines;
+    for (const round_problem& problem : check_round(0, facts))
+        lines.push_back(format_problem(problem));
+    return lines;
+}
+
+struct round_check : testing::Test {
+    scratch_dir dir;
+    void SetUp() override {
+        start_headless_graphics();
+        play_max_x = 639;
+        play_max_y = 459;
+        copy_round_zero();
+    }
+};
+
+// One way of breaking the round, and the line that the check gives for it.
+struct broken_case {
+    const char* what;
+    std::function<std::string()> mutate;  // breaks the copy and returns the line expected
+};
+
+// The first lines of 1.0: its title, the palette (colour i on line i + 2),
+// then three records of the room's edge walls.
+constexpr int EDGE_WALLS_LINE = 18;  // "583 0 599 195", 17x196, at (0,0) on line 19
+constexpr int EDGE_WALLS_END = 35;   // the third record's "-1 -1"
+
+const broken_case room_file_cases[] = {
+    {"a missing room file",
+     [] {
+         fs::remove("7.0");
+         return std::string("7.0: can't open the room file (room 4's top exit leads here)");
+     }},
+    {"an empty room file",
+     [] {
+         write_file("5.0", "");
+         return std::string(
+             "5.0: the file is empty: the room would keep the title and colours "
+             "of the room shown before it");
+     }},
+    {"a palette component above 63",
+     [] {
+         edit_line("1.0", 2, "3 64 6");
+         return at_line("1.0", 2, "colour 0's green 64 is outside 0 to 63");
+     }},
+    {"a palette component beyond 16 bits",
+     [] {
+         edit_line("1.0", 6, "24 27 -99999");
+         return at_line("1.0", 6, "colour 4's blue -99999 is outside 0 to 63");
+     }},
+    {"a file that ends in the palette",
+     [] {
+         keep_lines("1.0", 10);
+         return at_line("1.0", 10, "the file ends within the palette, before colour 9's red");
+     }},
+    {"text that is not a number",
+     [] {
+         edit_line("1.0", 20, "623 25x4");
+         return at_line("1.0", 20, "\"x4\" is not a number");
+     }},
+    {"a rectangle off the page",
+     [] {
+         edit_line("1.0", EDGE_WALLS_LINE, "583 0 640 195");
+         return at_line("1.0", EDGE_WALLS_LINE,
+                        "the piece's rectangle (583,0)-(640,195) lies off the page");
+     }},
+    {"a rectangle over an image block's 16 bits",
+     [] {
+         edit_line("1.0", EDGE_WALLS_LINE, "0 0 639 300");
+         return at_line("1.0", EDGE_WALLS_LINE,
+                        "the piece (0,0)-(639,300) takes 96326 bytes, more than an image "
+                        "block's 65535");
+     }},
+    {"a rectangle cut short",
+     [] {
+         keep_lines("1.0", EDGE_WALLS_LINE - 1);
+         append("1.0", "583 0\n");
+         return at_line("1.0", EDGE_WALLS_LINE, "the file ends within a piece's rectangle");
+     }},
+    {"a put position off the page",
+     [] {
+         edit_line("1.0", EDGE_WALLS_LINE + 1, "0 480");
+         return at_line("1.0", EDGE_WALLS_LINE + 1, "the put position (0, 480) lies off the page");
+     }},
+    {"a put position cut short",
+     [] {
+         keep_lines("1.0", EDGE_WALLS_LINE);
+         append("1.0", "0\n");
+         return at_line("1.0", EDGE_WALLS_LINE + 1, "the file ends within a put position");
+     }},
+    {"a piece put past the right edge",
+     [] {
+         const int line = next_line("1.0") + 1;
+         append("1.0", "148 50 171 73\n630 300\n-1 -1\n");
+         return at_line("1.0", line,
+                        "the piece put at (630, 300) would pass the right edge at x 653: the "
+                        "game leaves it out");
+     }},
+    {"a 21st piece",
+     [] {
+         for (int records = 9; records <= CLIP_RECORDS; ++records)
+             append("1.0", "258 50 269 57\n-1 -1\n");
+         const int line = next_line("1.0") - 2;
+         return at_line("1.0", line,
+                        "a piece after the first 20: a room holds 20 and nothing from here on is "
+                        "read");
+     }},
+};
+
+const broken_case maze_cases[] = {
+    {"a missing maze",
+     [] {
+         fs::remove("maze.0");
+         return std::string("maze.0: can't open the maze file");
+     }},
+    {"a goal room past the door table",
+     [] {
+         edit_line("maze.0", 1, "51");
+         return at_line("maze.0", 1, "the goal room 51 is outside 0 to 50");
+     }},
+    {"a goal room that leaves no room to play",
+     [] {
+         edit_line("maze.0", 1, "1");
+         keep_lines("maze.0", 3);
+         return at_line("maze.0", 1,
+                        "the goal room 1 leaves no room to play: play starts in room 1, which "
+                        "must come before the goal");
+     }},
+    {"an exit past the goal room",
+     [] {
+         edit_line("maze.0", 13, "11 12 3 12 14");
+         return at_line("maze.0", 13, "14 is outside 0 to the goal room 13");
+     }},
+    {"an exit to the title room",
+     [] {
+         edit_line("maze.0", 13, "11 12 3 12 0");
+         return at_line("maze.0", 13, "room 11's left exit leads to room 0, the title room");
+     }},
+    {"text that is not a number",
+     [] {
+         edit_line("maze.0", 5, "3 6 ten 11 2");
+         return at_line("maze.0", 5, "\"ten\" is not a number");
+     }},
+    {"a row cut short",
+     [] {
+         append("maze.0", "5 8 2\n");
+         return at_line("maze.0", 15, "the file ends within a row");
+     }},
+    {"a room listed twice",
+     [] {
+         append("maze.0", "5 8 2 6 4\n");
+         return at_line("maze.0", 15,
+                        "a second row for room 5 (the first is on line 7): the later one counts");
+     }},
+    {"a row after the last one read",
+     [] {
+         append("maze.0", "13 1 1 1 1\n5 8 2 6 4\n");
+         return at_line("maze.0", 16,
+                        "a row after the first 14: the maze of goal room 13 has 14 rows and "
+                        "nothing from here on is read");
+     }},
+    {"a room reached without a row",
+     [] {
+         std::vector<std::string> lines = lines_of("maze.0");
+         lines.erase(lines.begin() + 11);  // room 10's row
+         write_lines("maze.0", lines);
+         return std::string("maze.0: room 10 is reached but has no row: its exits are unknown");
+     }},
+    {"a goal that cannot be reached",
+     [] {
+         edit_line("maze.0", 11, "9 8 6 8 8");
+         edit_line("maze.0", 14, "12 6 11 11 6");
+         return std::string("maze.0: the goal room 13 cannot be reached from room 1");
+     }},
+};
+
+const broken_case play_room_cases[] = {
+    {"a wall on the start point",
+     [] {
+         const int line = next_line("1.0") + 1;
+         append("1.0", "148 50 171 73\n310 220\n-1 -1\n");
+         return at_line("1.0", line,
+                        "the start point (319, 229) is not on floor: wall colour 6 at (318, 227) "
+                        "under the player's circle");
+     }},
+    {"a doorway walled off from the start",
+     [] {
+         append("1.0", "583 0 599 195\n17 140\n-1 -1\n");
+         return std::string(
+             "1.0: no open path from the start (319, 229) to the left doorway, "
+             "whose exit leads to room 4");
+     }},
+    {"too little floor for the creatures",
+     [] {
+         // The edge walls, and the room filled with wall but for a cross of
+         // corridors from the start to the four doorways.
+         keep_lines("1.0", EDGE_WALLS_END);
+         std::string filler = "583 0 599 195\n";
+         for (int band_y : {17, 245}) {
+             const std::string y = " " + std::to_string(band_y) + "\n";
+             for (int x = 17; x < 288; x += 17) filler += std::to_string(x) + y;
+             filler += "288" + y;
+             for (int x = 334; x < 606; x += 17) filler += std::to_string(x) + y;
+             filler += "606" + y;
+         }
+         append("1.0", filler + "-1 -1\n");
+         return std::string(
+             "1.0: only 11% of the creatures' spawn range (3,3)-(636,456) is "
+             "floor they can move on: at least 25% is needed");
+     }},
+    {"creature colours on the floor",
+     [] {
+         const int line = next_line("1.0") + 1;
+         append("1.0", "286 23 302 44\n100 100\n-1 -1\n");  // title frame 1
+         return at_line("1.0", line,
+                        "colour 14 at (102, 111) and 9 more pixels of 12 to 15 on the floor: "
+                        "colours 12 to 15 pass for creatures and the player");
+     }},
+    {"a creature colour close to the floor's",
+     [] {
+         edit_line("1.0", 15, "5 8 9");
+         return at_line("1.0", 15,
+                        "colour 13 (5 8 9) is too close to the floor colour 0 (3 4 6): distance "
+                        "5.4, at least 45 needed");
+     }},
+    {"a player colour close to the floor's",
+     [] {
+         edit_line("1.0", 17, "40 40 40");
+         return at_line("1.0", 17,
+                        "colour 15 (40 40 40) is too close to the floor colour 0 (3 4 6): "
+                        "distance 61.8, at least 80 needed");
+     }},
+    {"a title the bar cuts",
+     [] {
+         edit_line("1.0", 1, std::string(45, 'i'));
+         return at_line("1.0", 1,
+                        "the title is 45 characters long: the bar forms \"%s Room\" in 49, which "
+                        "leaves 44 for the title");
+     }},
+    {"a title that runs into the gauge",
+     [] {
+         edit_line("1.0", 1, "Wide Western Watchtower Hall");
+         return at_line("1.0", 1,
+                        "\"Wide Western Watchtower Hall Room\" reaches from x 341 to 635 on the "
+                        "bar, over the score and gauge: it must start at x 424 or right of it");
+     }},
+};
+
+const broken_case artwork_cases[] = {
+    {"a missing artwork file",
+     [] {
+         fs::remove("image.0");
+         return std::string("image.0: can't open the artwork file");
+     }},
+    {"a short artwork file",
+     [] {
+         write_file("image.0", read_file("image.0").substr(0, 120000));
+         return std::string(
+             "image.0: the file is 120000 bytes long: four strips of 640x120 make "
+             "153624");
+     }},
+    {"a strip of the wrong size",
+     [] {
+         std::string bytes = read_file("image.0");
+         bytes[3 * IMAGE_STRIP_SIZE + 2] = 100;
+         write_file("image.0", bytes);
+         return std::string("image.0: strip 4 at byte 115218 is headed 640x101, not 640x120");
+     }},
+    {"a door frame with a hole in its doorway",
+     [] {
+         edit_art([] { putpixel(400, 230, 0); });
+         return std::string(
+             "image.0: the bottom door frame (378,225)-(449,241) does not close "
+             "its doorway: colour 0 at (400, 230) is no wall");
+     }},
+    {"a door frame with a creature colour",
+     [] {
+         edit_art([] { putpixel(379, 226, 13); });
+         return std::string(
+             "image.0: the bottom door frame (378,225)-(449,241) has colour 13 at "
+             "(379, 226): colours 12 to 15 pass for creatures and the player");
+     }},
+    {"door and energy items alike",
+     [] {
+         edit_art([] {
+             copy_art(DOOR_ITEM_HORIZONTAL_PLACE, ENERGY_ITEM_HORIZONTAL_PLACE.x1,
+                      ENERGY_ITEM_HORIZONTAL_PLACE.y1);
+         });
+         return std::string(
+             "image.0: the horizontal door and energy items look alike: they "
+             "differ in 0 of their 370 common pixels, at least 37 needed");
+     }},
+    {"a blank item",
+     [] {
+         edit_art([] {
+             const screen_rect& r = ENERGY_ITEM_VERTICAL_PLACE;
+             setfillstyle(SOLID_FILL, 2);
+             bar(r.x1, r.y1, r.x2, r.y2);
+         });
+         return std::string(
+             "image.0: the vertical energy item (449,64)-(458,101) is blank: all "
+             "colour 2");
+     }},
+    {"a gauge not drawn full",
+     [] {
+         edit_art([] { putpixel(10, 305, 0); });
+         return std::string(
+             "image.0: the gauge (0,300)-(199,311) is not drawn full: 1 of its "
+             "2400 pixels are colour 0, the empty gauge's colour");
+     }},
+    {"two title frames alike",
+     [] {
+         edit_art([] {
+             const screen_rect one = title_frame_place(1), two = title_frame_place(2);
+             copy_art(one, two.x1, two.y1);
+         });
+         return std::string("image.0: title frames 1 and 2 are alike");
+     }},
+    {"two empty title frames",
+     [] {
+         edit_art([] {
+             const screen_rect r = title_frame_place(5);
+             setfillstyle(SOLID_FILL, 0);
+             bar(r.x1, r.y1, r.x2, r.y2);
+         });
+         return std::string("image.0: title frames 0 and 5 are alike: both all colour 0");
+     }},
+};
+
+const broken_case title_room_cases[] = {
+    {"a piece in the animation place",
+     [] {
+         const int line = next_line("0.0") + 1;
+         append("0.0", "148 50 171 73\n255 180\n-1 -1\n");
+         return at_line("0.0", line,
+                        "colour 6 at (261, 186) in the animation place (261,186)-(277,207), which "
+                        "must be left floor (colour 0)");
+     }},
+};
+
+void check_cases(const broken_case* cases, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        copy_round_zero();
+        const std::string expected = cases[i].mutate();
+        EXPECT_EQ(problem_lines(), std::vector<std::string>{expected});
+    }
+}
+
+}  // namespace
+
+TEST_F(round_check, TheDefaultRoundHasNoProblem) {
+    round_facts facts;
+    EXPECT_EQ(problem_lines(&facts), std::vector<std::string>{});
+    EXPECT_EQ(facts.rooms, 14);
+    EXPECT_EQ(facts.goal, 13);
+    EXPECT_EQ(facts.goal_distance, 5);
+}
+
+TEST_F(round_check, RoomFileFaultsAreFoundWithTheirLine) {
+    check_cases(room_file_cases, std::size(room_file_cases));
+}
+
+TEST_F(round_check, MazeFaultsAreFoundWithTheirLine) {
+    check_cases(maze_cases, std::size(maze_cases));
+}
+
+TEST_F(round_check, PlayRoomsArePlayable) {
+    check_cases(play_room_cases, std::size(play_room_cases));
+}
+
+TEST_F(round_check, TheArtworkHoldsItsFixedPlaces) {
+    check_cases(artwork_cases, std::size(artwork_cases));
+}
+
+TEST_F(round_check, TheTitleRoomLeavesTheAnimationPlaceFree) {
+    check_cases(title_room_cases, std::size(title_room_cases));
+}
+
+// The real binary: the summary and status 0 for a sound round; every problem
+// on a line of its own, in the order of the files, and status 1 for a broken
+// one; the usage and status 2 for wrong arguments.
+TEST_F(round_check, TheToolPrintsTheProblemsOrASummary) {
+    const run_result sound = run_program(NIDREL_TOOL, dir.path, {"check", "0"});
+    EXPECT_EQ(sound.status, 0) << sound.err;
+    EXPECT_EQ(sound.out, "round 0: 14 rooms, goal 13 at distance 5 from room 1, no problems\n");
+    EXPECT_EQ(sound.err, "");
+
+    edit_line("1.0", 2, "3 64 6");
+    edit_line("maze.0", 13, "11 12 3 12 0");
+    const run_result broken = run_program(NIDREL_TOOL, dir.path, {"check", "0"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.out,
+              "maze.0:13: room 11's left exit leads to room 0, the title room\n"
+              "1.0:2: colour 0's green 64 is outside 0 to 63\n");
+    EXPECT_EQ(broken.err, "");
+
+    const run_result missing = run_program(NIDREL_TOOL, dir.path, {"check", "4"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out,
+              "image.4: can't open the artwork file\n"
+              "maze.4: can't open the maze file\n"
+              "0.4: can't open the room file (the title room)\n"
+              "1.4: can't open the room file (play starts in room 1)\n");
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check"},
+                                                 {"check", "x"},
+                                                 {"check", "-1"},
+                                                 {"check", "0", "1"}}) {
+        const run_result usage = run_program(NIDREL_TOOL, dir.path, args);
+        EXPECT_EQ(usage.status, 2) << args.size();
+        EXPECT_EQ(usage.out, "");
+        EXPECT_NE(usage.err.find("usage: nidrel-tool check ROUND"), std::string::npos);
+    }
+    EXPECT_FALSE(file_exists(dir.file("hiscores.dat")));
+}
