@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The artwork test on doctored copies of data/: a hand edit of a room file
 # passes; a changed artwork, an artwork the generator does not make and one
-# missing from the data each fail with a line naming the file; the data
-# folder is never written.
+# missing from the data each fail with a line naming the file, and so does a
+# room that the round check finds fault with; the data folder is never
+# written.
 # Usage: artwork_test_cases.sh ARTWORK_TEST GENERATOR DATA_DIR WORK_DIR
 set -euo pipefail
 artwork_test=$1 generator=$2 data=$(realpath "$3") work=$(realpath -m "$4")
@@ -57,5 +58,9 @@ run_case image_changed 1 "image.0 differs from data/image.0" \
   "printf 'x' | dd of=image.0 bs=1 seek=5000 conv=notrunc status=none; ! cmp -s image.0 \"\$data/image.0\""
 run_case image_extra 1 "data/image.2 is not made by the generator" "cp image.1 image.2"
 run_case image_missing 1 "image.1 is made by the generator but not in data/" "rm image.1"
+# A wall across the way to the top doorway of room 1: the generator checks
+# the rounds it makes the artwork of.
+run_case doorway_cut_off 1 "1.0: no open path from the start" \
+  "printf '0 312 290 328\\n200 17\\n-1 -1\\n' >> 1.0"
 
 [ "$failures" -eq 0 ]

@@ -21,6 +21,10 @@ TEST(NewRound, TheGamePlaysTheNewRoundToItsGoal) {
     EXPECT_EQ(files_in(dir.path), round_4_files);
     EXPECT_EQ(read_file(dir.file("image.4")),
               read_file(std::string(NIDREL_SOURCE_DIR) + "/data/image.0"));
+    // The round checker finds nothing to mend.
+    r = run_program(NIDREL_TOOL, dir.path, {"check", "4"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("no problems"), std::string::npos) << r.out;
 
     r = run_program(NIDREL_ROUTE, dir.path, {"5", "1", "route.script", "-r4", "-d1"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;

@@ -1,15 +1,19 @@
 // Writes the artwork of the default rounds, image.N for each round N, into
 // the folder given (the current directory by default). The rounds' room
 // files and mazes are not made here: they are edited by hand in data/.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "draw_round.h"
 #include "gamedata/artwork.h"
+#include "gamedata/round_files.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
+#include "play/round_check.h"
 
 namespace {
 
@@ -56,6 +60,20 @@ int main(int argc, char** argv) {
         }
         if (!write(folder + "/image." + std::to_string(round), image)) return 1;
     }
+    // Where the folder holds the rounds' rooms and mazes, the new artwork must
+    // leave every round sound.
+    if (chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "nidrel-art: cannot enter %s\n", folder.c_str());
+        return 1;
+    }
+    int problems = 0;
+    for (int16_t round = 0; round < ART_ROUNDS; ++round) {
+        if (!round_exists(round)) continue;
+        for (const round_problem& problem : check_round(round)) {
+            std::fprintf(stderr, "nidrel-art: %s\n", format_problem(problem).c_str());
+            ++problems;
+        }
+    }
     closegraph();
-    return 0;
+    return problems == 0 ? 0 : 1;
 }
