@@ -772,7 +772,8 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
     round_number = round;
     score = 0.0f;
     energy = FULL_ENERGY;
-    const std::string suffix = "." + std::to_string(round);
+    std::string suffix = std::to_string(round);
+    suffix.insert(suffix.begin(), '.');
     const std::string maze_name = "maze" + suffix;
 
     const bool art = check_artwork("image" + suffix, problems);
