@@ -15,13 +15,11 @@
 // top.
 #include "tool_map.h"
 
-#include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -464,8 +462,6 @@ void self_loop(canvas& c, const box& b, int16_t exit, rgb colour) {
     arrow_head(c, ox, oy, -dx, -dy, colour);
 }
 
-bool encode_rgb_png(const canvas& c, std::string* bytes, char* reason, std::size_t reason_size);
-
 }  // namespace
 
 int map_round(int16_t round, const char* out) {
@@ -653,11 +649,9 @@ int map_round(int16_t round, const char* out) {
             draw_text(c, MARGIN, apart_top - 24, "Not reachable from room 1:", 5, FAULT);
 
         closegraph();
-        std::string bytes;
-        char fault[256] = "";
-        std::string reason;
-        if (!encode_rgb_png(c, &bytes, fault, sizeof fault)) {
-            std::fprintf(stderr, "nidrel-tool: %s: %s\n", out, fault);
+        std::string bytes, reason;
+        if (!encode_png(c.w, c.h, c.px.data(), nullptr, 0, bytes, reason)) {
+            std::fprintf(stderr, "nidrel-tool: %s: %s\n", out, reason.c_str());
             return 1;
         }
         if (!save_file(out, bytes, reason)) {
@@ -677,58 +671,3 @@ int map_round(int16_t round, const char* out) {
     }
 }
 
-namespace {
-
-struct png_output {
-    std::jmp_buf jump;
-    std::string* bytes;
-    char reason[200];
-};
-
-void on_png_error(png_structp png, png_const_charp message) {
-    auto* output = static_cast<png_output*>(png_get_error_ptr(png));
-    if (output->reason[0] == '\0')
-        std::snprintf(output->reason, sizeof output->reason, "%s", message);
-    std::longjmp(output->jump, 1);
-}
-
-void on_png_warning(png_structp, png_const_charp) {}
-
-void on_png_write(png_structp png, png_bytep data, png_size_t length) {
-    auto* output = static_cast<png_output*>(png_get_io_ptr(png));
-    output->bytes->append(reinterpret_cast<const char*>(data), length);
-}
-
-void on_png_flush(png_structp) {}
-
-// Kept free of objects with destructors, since libpng reports errors by longjmp.
-bool encode_rgb_png(const canvas& c, std::string* bytes, char* reason, std::size_t reason_size) {
-    png_output output;
-    output.bytes = bytes;
-    output.reason[0] = '\0';
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, on_png_error, on_png_warning);
-    if (png == nullptr) {
-        std::snprintf(reason, reason_size, "cannot set up the PNG writer");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(output.jump) != 0) {
-        png_destroy_write_struct(&png, &info);
-        std::snprintf(reason, reason_size, "%s",
-                      output.reason[0] ? output.reason : "cannot set up the PNG writer");
-        return false;
-    }
-    png_set_write_fn(png, &output, on_png_write, on_png_flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(c.w), static_cast<png_uint_32>(c.h), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < c.h; ++y)
-        png_write_row(png, const_cast<png_bytep>(&c.px[3 * std::size_t(y) * c.w]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-}  // namespace

@@ -2,6 +2,7 @@
 // request: what the environment asks of a run, shared by both drivers.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Opens the trace, reads and checks the environment and the script. On a fault
 // prints "nidrel: NAME:LINE: reason" on standard error and returns false; the
@@ -53,6 +54,16 @@ void set_trace_observer(void (*observer)(const char* event));
 void apply_due_events();
 // Acts on a pending end request by calling the handler (kbhit calls this).
 void act_on_end_request();
+
+// An 8-bit colour.
+struct rgb8 {
+    uint8_t red, green, blue;
+};
+// Encodes an 8-bit PNG of width x height into bytes: with a palette of
+// `entries` colours, one index a pixel (colour type 3); without one
+// (nullptr), three bytes a pixel (RGB). False with the reason on failure.
+bool encode_png(int width, int height, const uint8_t* pixels, const rgb8* palette, int entries,
+                std::string& bytes, std::string& reason);
 
 // Writes the visible page and the registers as a palette PNG; reports a
 // failure on standard error and returns false.

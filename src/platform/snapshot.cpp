@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -37,9 +38,9 @@ void on_png_write(png_structp png, png_bytep data, png_size_t length) {
 
 void on_png_flush(png_structp) {}
 
-// Encodes the PNG into bytes; on failure fills reason and returns false.
 // Kept free of objects with destructors, since libpng reports errors by longjmp.
-bool encode_png(std::string* bytes, char* reason, std::size_t reason_size) {
+bool encode(int width, int height, const uint8_t* pixels, const rgb8* palette, int entries,
+            std::string* bytes, char* reason, std::size_t reason_size) {
     png_output output;
     output.bytes = bytes;
     output.reason[0] = '\0';
@@ -57,22 +58,20 @@ bool encode_png(std::string* bytes, char* reason, std::size_t reason_size) {
         return false;
     }
     png_set_write_fn(png, &output, on_png_write, on_png_flush);
-    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color entries[COLOUR_COUNT];
-    const rgb6* registers = palette_registers();
-    for (int i = 0; i < COLOUR_COUNT; ++i)
-        entries[i] = {expand_component(registers[i].red), expand_component(registers[i].green),
-                      expand_component(registers[i].blue)};
-    png_set_PLTE(png, info, entries, COLOUR_COUNT);
-    png_write_info(png, info);
-    const uint8_t* page = page_pixels(0);
-    png_byte row[SCREEN_WIDTH];
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        // An index beyond the 16 entries would make the file invalid.
-        for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = page[y * SCREEN_WIDTH + x] & 15;
-        png_write_row(png, row);
+    const bool indexed = palette != nullptr;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (indexed) {
+        png_color colours[256];
+        for (int i = 0; i < entries && i < 256; ++i)
+            colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
+        png_set_PLTE(png, info, colours, entries);
     }
+    png_write_info(png, info);
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * (indexed ? 1 : 3);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(pixels + row_bytes * static_cast<std::size_t>(y)));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -80,17 +79,30 @@ bool encode_png(std::string* bytes, char* reason, std::size_t reason_size) {
 
 }  // namespace
 
+bool encode_png(int width, int height, const uint8_t* pixels, const rgb8* palette, int entries,
+                std::string& bytes, std::string& reason) {
+    char fault[256] = "";
+    bytes.clear();
+    if (encode(width, height, pixels, palette, entries, &bytes, fault, sizeof fault)) return true;
+    reason = fault;
+    return false;
+}
+
 bool write_snapshot(const char* path) {
     // Written like every file the game writes: whole or not at all, and
     // never through a FIFO, device or directory standing at the path.
-    std::string bytes;
-    char encoding_fault[256] = "";
-    std::string reason;
-    bool ok = encode_png(&bytes, encoding_fault, sizeof encoding_fault);
-    if (!ok)
-        reason = encoding_fault;
-    else
-        ok = save_file(path, bytes, reason);
+    std::vector<uint8_t> pixels(page_pixels(0), page_pixels(0) + SCREEN_WIDTH * SCREEN_HEIGHT);
+    // An index beyond the 16 entries would make the file invalid.
+    for (uint8_t& pixel : pixels) pixel &= 15;
+    rgb8 entries[COLOUR_COUNT];
+    const rgb6* registers = palette_registers();
+    for (int i = 0; i < COLOUR_COUNT; ++i)
+        entries[i] = {expand_component(registers[i].red), expand_component(registers[i].green),
+                      expand_component(registers[i].blue)};
+    std::string bytes, reason;
+    bool ok = encode_png(SCREEN_WIDTH, SCREEN_HEIGHT, pixels.data(), entries, COLOUR_COUNT, bytes,
+                         reason);
+    if (ok) ok = save_file(path, bytes, reason);
     if (!ok) std::fprintf(stderr, "nidrel: snapshot %s: %s\n", path, reason.c_str());
     return ok;
 }
