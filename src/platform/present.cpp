@@ -5,9 +5,6 @@
 
 namespace {
 
-// 6-bit register value to 8 bits, rounded to nearest.
-inline uint32_t expand6(uint8_t v) { return (static_cast<uint32_t>(v & 63) * 255 + 31) / 63; }
-
 // Converts one row of 640 indices. Eight index bytes are folded into four
 // pair codes (first pixel in the low nibble, second in the high one), each of
 // which looks up both output pixels as one 64-bit word; two such groups a
@@ -35,8 +32,8 @@ inline void convert_row(const uint8_t* in, const uint64_t pairs[256], uint32_t* 
 
 void palette_to_argb(const rgb6* registers, uint32_t lut[COLOUR_COUNT]) {
     for (int i = 0; i < COLOUR_COUNT; ++i)
-        lut[i] = 0xFF000000u | expand6(registers[i].red) << 16 | expand6(registers[i].green) << 8 |
-                 expand6(registers[i].blue);
+        lut[i] = 0xFF000000u | uint32_t{expand_6bit(registers[i].red)} << 16 |
+                 uint32_t{expand_6bit(registers[i].green)} << 8 | expand_6bit(registers[i].blue);
 }
 
 void convert_rows(const uint8_t* page, const uint32_t lut[COLOUR_COUNT], const uint8_t* rows,
@@ -51,5 +48,29 @@ void convert_rows(const uint8_t* page, const uint32_t lut[COLOUR_COUNT], const u
         if (rows != nullptr && rows[y] == 0) continue;
         const std::size_t offset = static_cast<std::size_t>(y) * SCREEN_WIDTH;
         convert_row(page + offset, pairs, out + offset);
+    }
+}
+
+void make_row_colours(const uint32_t lut[COLOUR_COUNT], row_colours* out) {
+    for (int i = 0; i < COLOUR_COUNT; ++i) out->single[i] = lut[i];
+    for (int code = 0; code < 256; ++code)
+        out->pairs[code] = static_cast<uint64_t>(lut[code >> 4]) << 32 | lut[code & 15];
+}
+
+void convert_row_scaled(const uint8_t* row, const row_colours& colours, int scale, uint32_t* out) {
+    if (scale == 1) {
+        convert_row(row, colours.pairs, out);
+        return;
+    }
+    if (scale == 2) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const uint64_t both = static_cast<uint64_t>(colours.single[row[x] & 15]) * 0x100000001ull;
+            std::memcpy(out + 2 * x, &both, sizeof both);
+        }
+        return;
+    }
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+        const uint32_t colour = colours.single[row[x] & 15];
+        for (int i = 0; i < scale; ++i) *out++ = colour;
     }
 }
