@@ -36,12 +36,13 @@ bool key_waiting() { return count > 0 || scan_held; }
 // the game can see changes, unless a key, a script command or the time limit
 // comes, and the window wakes at once for an event.
 void wait_in_window() {
+    const uint64_t until = platform::next_clock_tick_us();
     for (;;) {
         if (key_waiting() || end_requested()) return;
         const uint64_t now = platform::now_us();
-        const uint64_t until = std::min(platform::next_clock_tick_us(), next_due_event_us());
-        if (until <= now) return;
-        window_sleep(until - now);
+        const uint64_t due = std::min(until, next_due_event_us());
+        if (due <= now) return;
+        window_sleep(due - now);
         apply_due_events();
     }
 }
