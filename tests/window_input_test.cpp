@@ -3,7 +3,9 @@
 // sends). F12 snapshots show where the player is.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,8 @@ protected:
                             {"NIDREL_SEED", "3"},
                             {"NIDREL_SCRIPT", dir.file("script")},
                             {"NIDREL_TRACE", dir.file("trace")},
+                            {"NIDREL_SCALE", "1"},
+                            {"WINDOW_GRAB", WINDOW_GRAB},
                             {"LSAN_OPTIONS", std::string(lsan ? lsan : "") +
                                                  ":suppressions=" NIDREL_SOURCE_DIR "/tests/lsan-sdl.supp"}});
     }
@@ -116,6 +120,82 @@ TEST_F(window_input, AnArrowAtTheNameEntryTypesItsLetter) {
     const std::vector<std::string> events = trace_events(read_file(dir.file("trace")));
     EXPECT_NE(std::find(events.begin(), events.end(), "name 0 H"), events.end())
         << read_file(dir.file("trace")) << r.err;
+}
+
+// Colour-i pixels of a snapshot's play area.
+int pixels_of(const std::string& path, int colour) {
+    decoded_png png;
+    if (!read_png(path, &png)) return -1;
+    int count = 0;
+    for (int i = 0; i < SCREEN_WIDTH * (play_max_y + 1); ++i) count += png.pixels[i] == colour;
+    return count;
+}
+
+// Paused for 10 s as soon as an item shows (at -d4 it lives 4 to 7 s): the
+// window shows "Paused" while page 0 keeps the item, the item is still
+// there after the Pause key resumes, and it expires as many game seconds
+// after it came as without the pause; the 10 s never reach the game's clock.
+TEST_F(window_input, ThePauseKeyStopsTheGameClock) {
+    start_headless_graphics();
+    fixture_round spec;
+    spec.pockets = true;  // creatures die at once: nothing ends the round early
+    write_fixture_round(dir.path, spec);
+    const auto started = std::chrono::steady_clock::now();
+    const run_result r = run({"-d4"}, "wait 1\nkey x\nwait 60\nquit\n",
+                             "for i in $(seq 600); do grep -q ' item ' trace && break; sleep 0.05; done\n"
+                             "xdotool key Pause\n"
+                             "shot paused-page.png\n"
+                             "\"$WINDOW_GRAB\" save \"$window\" paused-window.png\n"
+                             "sleep 10\n"
+                             "cp trace trace-paused\n"
+                             "xdotool key Pause\n"
+                             "sleep 0.3\n"
+                             "shot resumed.png\n"
+                             "sleep 8\n"
+                             "xdotool key Escape\n");
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string trace = read_file(dir.file("trace"));
+    std::istringstream lines(trace);
+    long item_ms = -1, expire_ms = -1, end_ms = -1;
+    std::string kind;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        long ms = 0;
+        std::string what;
+        words >> ms >> what;
+        if (what == "item" && item_ms < 0) {
+            item_ms = ms;
+            int door = 0;
+            words >> door >> kind;
+        }
+        if (what == "expire" && expire_ms < 0) expire_ms = ms;
+        if (what == "end") end_ms = ms;
+    }
+    ASSERT_GE(item_ms, 0) << trace;
+    // Nothing happened while paused, and the item was not taken meanwhile.
+    EXPECT_EQ(read_file(dir.file("trace-paused")).find("expire"), std::string::npos);
+    const int colour = kind == "door" ? 9 : 10;
+    const int shown = pixels_of(dir.file("paused-page.png"), colour);
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(pixels_of(dir.file("resumed.png"), colour), shown);
+    // The window (at scale 1) shows the word in white over the page at half
+    // brightness: a pixel of the P's upright, and the top left corner.
+    decoded_png window, page;
+    ASSERT_TRUE(read_png(dir.file("paused-window.png"), &window));
+    ASSERT_TRUE(read_png(dir.file("paused-page.png"), &page));
+    const auto rgb = [&](int x, int y) {
+        const uint8_t* p = &window.pixels[(static_cast<std::size_t>(y) * window.width + x) * 3];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(rgb(217, 230), (std::vector<int>{255, 255, 255}));
+    const png_color corner = page.palette[page.pixels[0]];
+    EXPECT_EQ(rgb(0, 0), (std::vector<int>{corner.red / 2, corner.green / 2, corner.blue / 2}));
+    ASSERT_GE(expire_ms, 0) << trace;
+    EXPECT_GE(expire_ms - item_ms, 4000) << trace;
+    EXPECT_LE(expire_ms - item_ms, 8100) << trace;
+    // The run took 10 s more than its game clock says.
+    EXPECT_GE(wall, end_ms / 1000.0 + 10.0) << trace;
 }
 
 }  // namespace

@@ -59,6 +59,11 @@ bool redraw_needed = false;
 // The picture lost its contents: convert and send the whole page.
 bool full_upload_needed = false;
 
+// Paused: the Pause key or lost focus. The game's clock is held and the
+// window shows page 0 dimmed with "Paused" over it; page 0 is not touched.
+bool pause_requested = false;
+bool focus_came_back = false;  // while paused: then any key or click resumes
+
 // The digit a keypad KEYDOWN just gave; the TEXTINPUT that NumLock produces
 // for the same press is dropped.
 char keypad_digit_given = 0;
@@ -241,6 +246,136 @@ void present_due_changes() {
     present_now();
 }
 
+// "Paused" in a 5x7 pixel font, each glyph row's bits from left to right.
+constexpr int GLYPH_W = 5, GLYPH_H = 7, PAUSED_ZOOM = 6;
+constexpr uint8_t PAUSED_GLYPHS[6][GLYPH_H] = {
+    {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10},  // P
+    {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F},  // a
+    {0x00, 0x00, 0x11, 0x11, 0x11, 0x13, 0x0D},  // u
+    {0x00, 0x00, 0x0F, 0x10, 0x0E, 0x01, 0x1E},  // s
+    {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E},  // e
+    {0x01, 0x01, 0x0D, 0x13, 0x11, 0x11, 0x0F},  // d
+};
+
+// Whether page pixel x, y lies on the word (1), on its shadow (2), or not (0).
+int paused_word_at(int x, int y) {
+    constexpr int advance = (GLYPH_W + 1) * PAUSED_ZOOM;
+    constexpr int width = 6 * advance - PAUSED_ZOOM;
+    constexpr int left = (SCREEN_WIDTH - width) / 2;
+    constexpr int top = (SCREEN_HEIGHT - GLYPH_H * PAUSED_ZOOM) / 2;
+    const auto on = [&](int px, int py) {
+        if (px < left || py < top) return false;
+        const int glyph = (px - left) / advance;
+        const int gx = (px - left) % advance / PAUSED_ZOOM;
+        const int gy = (py - top) / PAUSED_ZOOM;
+        return glyph < 6 && gx < GLYPH_W && gy < GLYPH_H &&
+               (PAUSED_GLYPHS[glyph][gy] >> (GLYPH_W - 1 - gx) & 1) != 0;
+    };
+    if (on(x, y)) return 1;
+    return on(x - 2, y - 2) ? 2 : 0;
+}
+
+// Page 0 at half brightness with the word over it, in the window's colours.
+void paused_colours(uint32_t dim[COLOUR_COUNT], uint32_t& white, uint32_t& black) {
+    const rgb6* registers = palette_registers();
+    for (int i = 0; i < COLOUR_COUNT; ++i) {
+        const uint8_t r = expand_6bit(registers[i].red) / 2, g = expand_6bit(registers[i].green) / 2,
+                      b = expand_6bit(registers[i].blue) / 2;
+        dim[i] = use_surface ? SDL_MapRGB(surface->format, r, g, b)
+                             : 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+    }
+    white = use_surface ? SDL_MapRGB(surface->format, 255, 255, 255) : 0xFFFFFFFFu;
+    black = use_surface ? SDL_MapRGB(surface->format, 0, 0, 0) : 0xFF000000u;
+}
+
+void show_paused_picture() {
+    uint32_t dim[COLOUR_COUNT], white, black;
+    if (use_surface && surface_stale && !take_surface()) return;
+    paused_colours(dim, white, black);
+    const uint8_t* page = page_pixels(0);
+    uint32_t row[SCREEN_WIDTH];
+    if (use_surface && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (use_surface) clear_borders();
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const int word = paused_word_at(x, y);
+            row[x] = word == 1 ? white : word == 2 ? black : dim[page[y * SCREEN_WIDTH + x] & 15];
+        }
+        if (!use_surface) {
+            std::memcpy(pixels + y * SCREEN_WIDTH, row, sizeof row);
+            continue;
+        }
+        const int top = picture_y + y * picture_scale;
+        const int width = std::min(SCREEN_WIDTH * picture_scale, surface->w - picture_x);
+        for (int sy = top; sy < std::min(top + picture_scale, surface->h); ++sy) {
+            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                    static_cast<std::size_t>(sy) * surface->pitch) +
+                        picture_x;
+            for (int sx = 0; sx < width; ++sx) out[sx] = row[sx / picture_scale];
+        }
+    }
+    if (use_surface) {
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(window);
+        return;
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels, SCREEN_WIDTH * static_cast<int>(sizeof pixels[0]));
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+bool on_driver_key(const SDL_KeyboardEvent& event);
+void on_window_event(const SDL_WindowEvent& event);
+
+// What happens while paused; true when it resumes the game.
+bool resumes(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: request_end(); return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                request_end();
+                return true;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_came_back = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_came_back = false;
+            on_window_event(event.window);
+            return false;
+        case SDL_KEYDOWN:
+            if (event.key.repeat || on_driver_key(event.key)) return false;
+            return event.key.keysym.sym == SDLK_PAUSE || focus_came_back;
+        case SDL_MOUSEBUTTONDOWN: return focus_came_back;
+        default: return false;
+    }
+}
+
+// Holds the game while paused: its clock stands still and no key reaches it.
+// The key or click that resumes is dropped with the text it gives.
+void run_pause() {
+    pause_requested = false;
+    platform::hold_clock(true);
+    SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
+    show_paused_picture();
+    for (bool paused = true; paused && !end_requested();) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+        do {
+            if (resumes(event)) paused = false;
+        } while (paused && SDL_PollEvent(&event));
+        if (paused && (surface_stale || redraw_needed)) show_paused_picture();
+    }
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_TEXTINPUT);
+    SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
+    SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
+    platform::hold_clock(false);
+    pause_requested = false;
+    full_upload_needed = true;
+    redraw_needed = true;
+    keypad_digit_given = 0;
+}
+
 // Desktop fullscreen, without a change of video mode. Without a window
 // manager nothing would act on SDL's request and the window would keep its
 // size while SDL takes it for the desktop's; so the window is first made
@@ -308,17 +443,31 @@ char held_arrows_digit() {
 
 // Keys without text. Printable characters come from SDL_TEXTINPUT, which
 // already respects Shift, Caps Lock and the keyboard layout.
-void on_key_down(const SDL_KeyboardEvent& event) {
+// The driver's own keys, which never reach the game: Alt+Enter and F11
+// toggle fullscreen, F12 writes a snapshot. True when the key was one.
+bool on_driver_key(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
-    keypad_digit_given = 0;
-
     const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
     if ((enter && (key.mod & KMOD_ALT)) || key.sym == SDLK_F11) {
         if (!event.repeat) toggle_fullscreen();
-        return;
+        return true;
     }
     if (key.sym == SDLK_F12) {
         if (!event.repeat) write_dated_snapshot();
+        return true;
+    }
+    return false;
+}
+
+void on_key_down(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
+    keypad_digit_given = 0;
+    if (on_driver_key(event)) return;
+    if (key.sym == SDLK_PAUSE) {
+        if (!event.repeat) {
+            pause_requested = true;
+            focus_came_back = false;
+        }
         return;
     }
     if (const char digit = keypad_digit(key)) {
@@ -373,6 +522,10 @@ void on_text(const char* text) {
 void on_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: request_end(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pause_requested = true;
+            focus_came_back = false;
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -489,6 +642,7 @@ bool window_open(int scale, bool fullscreen, char* error, int error_size) {
     SDL_StartTextInput();
 
     presented = false;
+    pause_requested = false;
     changes_may_wait = false;
     redraw_needed = false;
     full_upload_needed = true;
@@ -522,9 +676,10 @@ void window_service() {
         last_pump_us = now;
     }
     SDL_Event event;
-    while (window != nullptr &&
+    while (window != nullptr && !pause_requested &&
            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         on_event(event);
+    if (window != nullptr && pause_requested) run_pause();
     if (window != nullptr) present_due_changes();
 }
 
