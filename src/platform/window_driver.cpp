@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -63,6 +64,21 @@ bool full_upload_needed = false;
 // window shows page 0 dimmed with "Paused" over it; page 0 is not touched.
 bool pause_requested = false;
 bool focus_came_back = false;  // while paused: then any key or click resumes
+
+// Game controllers, opened as SDL finds them (also while the game runs). The
+// d-pad or the left stick gives the digit of its direction when it changes
+// and again every CONTROLLER_REPEAT_US while held.
+constexpr int MAX_CONTROLLERS = 8;
+constexpr uint64_t CONTROLLER_REPEAT_US = 100000;
+constexpr int STICK_DEAD_ZONE = 32767 / 3;
+struct controller {
+    SDL_GameController* device = nullptr;
+    SDL_JoystickID id = -1;
+    char digit = 0;  // the direction held, 0 for none
+    uint64_t next_repeat_us = 0;
+};
+controller controllers[MAX_CONTROLLERS];
+bool controllers_started = false;
 
 // The digit a keypad KEYDOWN just gave; the TEXTINPUT that NumLock produces
 // for the same press is dropped.
@@ -246,6 +262,109 @@ void present_due_changes() {
     present_now();
 }
 
+// The keypad digit of a direction of steps dx, dy (-1, 0, 1; y grows
+// downwards); 0 for no direction.
+char direction_digit(int dx, int dy) {
+    static constexpr char digits[3][3] = {{'7', '8', '9'}, {'4', 0, '6'}, {'1', '2', '3'}};
+    return digits[dy + 1][dx + 1];
+}
+
+// The keypad digit of a controller's direction: the d-pad, else the left
+// stick past its dead zone, in eight sectors of 45 degrees.
+char controller_digit(SDL_GameController* device) {
+    const auto pressed = [device](SDL_GameControllerButton b) {
+        return SDL_GameControllerGetButton(device, b) != 0 ? 1 : 0;
+    };
+    const int dx = pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    const int dy = pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN) - pressed(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    if (dx != 0 || dy != 0) return direction_digit(dx, dy);
+    const double x = SDL_GameControllerGetAxis(device, SDL_CONTROLLER_AXIS_LEFTX);
+    const double y = SDL_GameControllerGetAxis(device, SDL_CONTROLLER_AXIS_LEFTY);
+    if (x * x + y * y <= double{STICK_DEAD_ZONE} * STICK_DEAD_ZONE) return 0;
+    // Sector 0 is to the right, counting clockwise (y grows downwards).
+    const int sector = static_cast<int>(std::lround(std::atan2(y, x) / (M_PI / 4))) & 7;
+    static constexpr int steps[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    return direction_digit(steps[sector][0], steps[sector][1]);
+}
+
+controller* controller_of(SDL_JoystickID id) {
+    for (controller& c : controllers)
+        if (c.device != nullptr && c.id == id) return &c;
+    return nullptr;
+}
+
+void open_controller(int device_index) {
+    for (controller& c : controllers) {
+        if (c.device != nullptr) continue;
+        c.device = SDL_GameControllerOpen(device_index);
+        if (c.device == nullptr) return;
+        c.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.device));
+        if (controller_of(c.id) != &c) {  // already open
+            SDL_GameControllerClose(c.device);
+            c.device = nullptr;
+            return;
+        }
+        c.digit = 0;
+        return;
+    }
+}
+
+void close_controller(controller& c) {
+    SDL_GameControllerClose(c.device);
+    c = controller{};
+}
+
+void update_direction(controller& c) {
+    const char digit = controller_digit(c.device);
+    if (digit == c.digit) return;
+    c.digit = digit;
+    if (digit == 0) return;
+    push_key(static_cast<unsigned char>(digit));
+    c.next_repeat_us = platform::now_us() + CONTROLLER_REPEAT_US;
+}
+
+void repeat_directions() {
+    const uint64_t now = platform::now_us();
+    for (controller& c : controllers) {
+        if (c.device == nullptr || c.digit == 0 || now < c.next_repeat_us) continue;
+        push_key(static_cast<unsigned char>(c.digit));
+        c.next_repeat_us = std::max(c.next_repeat_us + CONTROLLER_REPEAT_US, now + 1);
+    }
+}
+
+uint64_t next_repeat_us() {
+    uint64_t next = UINT64_MAX;
+    for (const controller& c : controllers)
+        if (c.device != nullptr && c.digit != 0) next = std::min(next, c.next_repeat_us);
+    return next;
+}
+
+void on_controller_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED: open_controller(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller* c = controller_of(event.cdevice.which)) close_controller(*c);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A:
+                case SDL_CONTROLLER_BUTTON_START: push_key(13); return;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_BACK: push_key(27); return;
+                default: break;
+            }
+            [[fallthrough]];
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: {
+            const SDL_JoystickID id =
+                event.type == SDL_CONTROLLERAXISMOTION ? event.caxis.which : event.cbutton.which;
+            if (controller* c = controller_of(id)) update_direction(*c);
+            break;
+        }
+        default: break;
+    }
+}
+
 // "Paused" in a 5x7 pixel font, each glyph row's bits from left to right.
 constexpr int GLYPH_W = 5, GLYPH_H = 7, PAUSED_ZOOM = 6;
 constexpr uint8_t PAUSED_GLYPHS[6][GLYPH_H] = {
@@ -346,6 +465,9 @@ bool resumes(const SDL_Event& event) {
             if (event.key.repeat || on_driver_key(event.key)) return false;
             return event.key.keysym.sym == SDLK_PAUSE || focus_came_back;
         case SDL_MOUSEBUTTONDOWN: return focus_came_back;
+        case SDL_CONTROLLERBUTTONDOWN: return focus_came_back;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED: on_controller_event(event); return false;
         default: return false;
     }
 }
@@ -371,6 +493,8 @@ void run_pause() {
     SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
     platform::hold_clock(false);
     pause_requested = false;
+    for (controller& c : controllers)
+        if (c.device != nullptr) c.digit = controller_digit(c.device);
     full_upload_needed = true;
     redraw_needed = true;
     keypad_digit_given = 0;
@@ -424,13 +548,6 @@ char keypad_digit(const SDL_Keysym& key) {
         return static_cast<char>('1' + (key.sym - SDLK_KP_1));
     if (key.sym == SDLK_KP_0) return '0';
     return 0;
-}
-
-// The keypad digit of a direction of steps dx, dy (-1, 0, 1; y grows
-// downwards); 0 for no direction.
-char direction_digit(int dx, int dy) {
-    static constexpr char digits[3][3] = {{'7', '8', '9'}, {'4', 0, '6'}, {'1', '2', '3'}};
-    return digits[dy + 1][dx + 1];
 }
 
 // In play: the digit of all arrow keys held now; opposite ones cancel.
@@ -542,6 +659,11 @@ void on_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT: on_window_event(event.window); break;
         case SDL_KEYDOWN: on_key_down(event.key); break;
         case SDL_TEXTINPUT: on_text(event.text.text); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: on_controller_event(event); break;
         case SDL_RENDER_TARGETS_RESET: redraw_needed = true; break;
         case SDL_RENDER_DEVICE_RESET:
             if (renderer == nullptr) break;
@@ -636,6 +758,9 @@ bool window_open(int scale, bool fullscreen, char* error, int error_size) {
         return false;
     }
 
+    // Controllers are optional: without the subsystem the keyboard still plays.
+    controllers_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+
     // The game reads no mouse; ignored events do not wake window_sleep.
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
         SDL_EventState(type, SDL_IGNORE);
@@ -651,6 +776,10 @@ bool window_open(int scale, bool fullscreen, char* error, int error_size) {
 }
 
 void window_close() {
+    for (controller& c : controllers)
+        if (c.device != nullptr) close_controller(c);
+    if (controllers_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    controllers_started = false;
     if (texture != nullptr) SDL_DestroyTexture(texture);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
@@ -680,6 +809,7 @@ void window_service() {
            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         on_event(event);
     if (window != nullptr && pause_requested) run_pause();
+    if (window != nullptr) repeat_directions();
     if (window != nullptr) present_due_changes();
 }
 
@@ -690,6 +820,10 @@ void window_sleep(uint64_t max_us) {
         const uint64_t due = last_present_us + PRESENT_INTERVAL_US;
         const uint64_t now = platform::now_us();
         wait_us = std::min(wait_us, due > now ? due - now : 0);
+    }
+    if (const uint64_t repeat = next_repeat_us(); repeat != UINT64_MAX) {
+        const uint64_t now = platform::now_us();
+        wait_us = std::min(wait_us, repeat > now ? repeat - now : 0);
     }
     const uint64_t ms = std::clamp<uint64_t>((wait_us + 999) / 1000, 1, INT_MAX);
     // Reads the display connection while it waits: counts as a pump.
