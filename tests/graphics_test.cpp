@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "support.h"
@@ -34,6 +36,37 @@ TEST_F(graphics_fixture, BlockFormatWorkedExample) {
     EXPECT_EQ(block[3], 0);
     for (std::size_t i = 4; i < 38404; ++i)
         ASSERT_EQ(block[i], (i == 4 || i == 244) ? 128 : 0) << "offset " << i;
+}
+
+// Every pixel of blocks cut at any x, also reaching off the page (which reads
+// as colour 0), read back from the planes as the block format lays them out.
+TEST_F(graphics_fixture, GetImageAtAnyPlaceMatchesThePagePixelByPixel) {
+    fill_random(1, 11);
+    setactivepage(1);
+    const struct {
+        int x1, y1, x2, y2;
+    } cases[] = {
+        {0, 0, 639, 119}, {3, 5, 642, 9},  {1, 0, 8, 3},     {7, 2, 30, 4},   {-5, -2, 20, 3},
+        {-13, 470, 2, 482}, {630, 0, 645, 1}, {633, 7, 639, 8}, {600, 100, 639, 101}, {9, 9, 9, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + " " + std::to_string(c.x2) +
+                     "," + std::to_string(c.y2));
+        const int w = c.x2 - c.x1 + 1, h = c.y2 - c.y1 + 1, row_bytes = (w + 7) / 8;
+        std::vector<unsigned char> block(6 + 4 * row_bytes * h);
+        getimage(c.x1, c.y1, c.x2, c.y2, block.data());
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < 8 * row_bytes; ++col) {
+                const unsigned char* planes = &block[4 + row * 4 * row_bytes];
+                int colour = 0;
+                for (int plane = 0; plane < 4; ++plane)  // plane 3 first
+                    colour = colour << 1 | (planes[plane * row_bytes + col / 8] >> (7 - col % 8) & 1);
+                const int x = c.x1 + col, y = c.y1 + row;
+                const bool on = col < w && x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
+                ASSERT_EQ(colour, on ? getpixel(x, y) : 0) << "col " << col << " row " << row;
+            }
+    }
+    setactivepage(0);
 }
 
 TEST_F(graphics_fixture, ImageSizeAndItsSixteenBitLimit) {

@@ -109,7 +109,8 @@ run_result run_binary(const char* binary, const std::string& dir,
         dup2(err, 2);
         setenv("NIDREL_VIDEO", "headless", 1);
         for (const char* name : {"NIDREL_SEED", "NIDREL_SCRIPT", "NIDREL_TRACE", "NIDREL_SHOT",
-                                 "NIDREL_TIME_LIMIT", "NIDREL_SCALE", "NIDREL_FULLSCREEN"})
+                                 "NIDREL_TIME_LIMIT", "NIDREL_SCALE", "NIDREL_FULLSCREEN",
+                                 "NIDREL_PRESENT"})
             unsetenv(name);
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;

@@ -226,28 +226,51 @@ void getimage(int x1, int y1, int x2, int y2, unsigned char* block) {
     block[1] = static_cast<unsigned char>((w - 1) >> 8);
     block[2] = static_cast<unsigned char>((h - 1) & 0xFF);
     block[3] = static_cast<unsigned char>((h - 1) >> 8);
+    // Bytes first_whole..end_whole-1 of a row take eight pixels that all lie
+    // inside the block and on the page.
+    const int first_whole = x1 >= 0 ? 0 : (-x1 + 7) / 8;
+    const int end_whole = x1 >= SCREEN_WIDTH ? 0 : std::min(w / 8, (SCREEN_WIDTH - x1) / 8);
     unsigned char* out = block + 4;
     for (int row = 0; row < h; ++row) {
         const int y = y1 + row;
+        const bool row_on_page = y >= 0 && y < SCREEN_HEIGHT;
+        unsigned char* p3 = out;
+        unsigned char* p2 = out + row_bytes;
+        unsigned char* p1 = out + 2 * row_bytes;
+        unsigned char* p0 = out + 3 * row_bytes;
         // Eight pixels at a time into one byte of each plane, leftmost pixel
         // in the top bit; pixels off the page and pad bits are 0.
         for (int byte = 0; byte < row_bytes; ++byte) {
-            unsigned p3 = 0, p2 = 0, p1 = 0, p0 = 0;
-            for (int bit = 0; bit < 8; ++bit) {
-                const int col = 8 * byte + bit, x = x1 + col;
-                const unsigned colour =
-                    (col < w && x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT)
-                        ? pages[active_page][y][x]
-                        : 0u;
-                p3 = (p3 << 1) | ((colour >> 3) & 1u);
-                p2 = (p2 << 1) | ((colour >> 2) & 1u);
-                p1 = (p1 << 1) | ((colour >> 1) & 1u);
-                p0 = (p0 << 1) | (colour & 1u);
+            if (row_on_page && byte >= first_whole && byte < end_whole) {
+                // Bit k of each of the eight bytes, gathered by one
+                // multiplication, the first byte into the top bit.
+                const uint8_t* in = &pages[active_page][y][x1 + 8 * byte];
+                for (; byte < end_whole; ++byte, in += 8) {
+                    uint64_t eight;
+                    std::memcpy(&eight, in, sizeof eight);
+                    constexpr uint64_t low_bits = 0x0101010101010101ull, gather = 0x8040201008040201ull;
+                    p3[byte] = static_cast<unsigned char>((((eight >> 3) & low_bits) * gather) >> 56);
+                    p2[byte] = static_cast<unsigned char>((((eight >> 2) & low_bits) * gather) >> 56);
+                    p1[byte] = static_cast<unsigned char>((((eight >> 1) & low_bits) * gather) >> 56);
+                    p0[byte] = static_cast<unsigned char>(((eight & low_bits) * gather) >> 56);
+                }
+                if (byte == row_bytes) break;
             }
-            out[byte] = static_cast<unsigned char>(p3);
-            out[row_bytes + byte] = static_cast<unsigned char>(p2);
-            out[2 * row_bytes + byte] = static_cast<unsigned char>(p1);
-            out[3 * row_bytes + byte] = static_cast<unsigned char>(p0);
+            unsigned b3 = 0, b2 = 0, b1 = 0, b0 = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int c = 8 * byte + bit, px = x1 + c;
+                const unsigned colour = (c < w && px >= 0 && px < SCREEN_WIDTH && row_on_page)
+                                            ? pages[active_page][y][px]
+                                            : 0u;
+                b3 = (b3 << 1) | ((colour >> 3) & 1u);
+                b2 = (b2 << 1) | ((colour >> 2) & 1u);
+                b1 = (b1 << 1) | ((colour >> 1) & 1u);
+                b0 = (b0 << 1) | (colour & 1u);
+            }
+            p3[byte] = static_cast<unsigned char>(b3);
+            p2[byte] = static_cast<unsigned char>(b2);
+            p1[byte] = static_cast<unsigned char>(b1);
+            p0[byte] = static_cast<unsigned char>(b0);
         }
         out += 4 * row_bytes;
     }

@@ -1,9 +1,11 @@
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/runtime.h"
 #include "platform/timing.h"
+#include "platform/window_driver.h"
 
 namespace {
 
@@ -26,7 +28,24 @@ uint64_t last_empty_poll_us = 0;
 
 constexpr uint64_t POLL_INTERVAL_US = 1000;
 
+bool steering_arrows = false;
+
 bool key_waiting() { return count > 0 || scan_held; }
+
+// In a window, a polling loop waits on: between two moves of clock() nothing
+// the game can see changes, unless a key, a script command or the time limit
+// comes, and the window wakes at once for an event.
+void wait_in_window() {
+    const uint64_t until = platform::next_clock_tick_us();
+    for (;;) {
+        if (key_waiting() || end_requested()) return;
+        const uint64_t now = platform::now_us();
+        const uint64_t due = std::min(until, next_due_event_us());
+        if (due <= now) return;
+        window_sleep(due - now);
+        apply_due_events();
+    }
+}
 
 bool push(keystroke k) {
     if (count == KEY_BUFFER_SIZE) return false;
@@ -41,10 +60,15 @@ bool push_key(unsigned char character) { return push({character, 0}); }
 
 bool push_extended_key(unsigned char scan_code) { return push({0, scan_code}); }
 
+void set_arrows_steer(bool in_play) { steering_arrows = in_play; }
+
+bool arrows_steer() { return steering_arrows; }
+
 void reset_keyboard() {
     head = count = 0;
     scan_held = pushed_back = false;
     have_empty_poll = false;
+    steering_arrows = false;
 }
 
 int kbhit() {
@@ -56,6 +80,8 @@ int kbhit() {
     const uint64_t now = platform::now_us();
     if (have_empty_poll && now < last_empty_poll_us + POLL_INTERVAL_US) {
         platform::pause_until(last_empty_poll_us + POLL_INTERVAL_US);
+        if (key_waiting()) return 1;
+        if (window_is_open()) wait_in_window();
         if (key_waiting()) return 1;
     }
     have_empty_poll = true;

@@ -32,5 +32,11 @@ void ungetch(int character);
 // full is dropped; the result says whether it was taken.
 bool push_key(unsigned char character);
 bool push_extended_key(unsigned char scan_code);
+// Play tells the platform when a round is being played: then the window's
+// arrow keys give the keypad digit of the arrows held instead of their
+// extended keys.
+void set_arrows_steer(bool in_play);
+bool arrows_steer();
+
 // Empties the buffer, the held scan code and the pushed-back character.
 void reset_keyboard();

@@ -51,3 +51,27 @@ void convert_rows(const uint8_t* page, const uint32_t lut[COLOUR_COUNT], const u
         convert_row(page + offset, pairs, out + offset);
     }
 }
+
+void make_row_colours(const uint32_t lut[COLOUR_COUNT], row_colours* out) {
+    for (int i = 0; i < COLOUR_COUNT; ++i) out->single[i] = lut[i];
+    for (int code = 0; code < 256; ++code)
+        out->pairs[code] = static_cast<uint64_t>(lut[code >> 4]) << 32 | lut[code & 15];
+}
+
+void convert_row_scaled(const uint8_t* row, const row_colours& colours, int scale, uint32_t* out) {
+    if (scale == 1) {
+        convert_row(row, colours.pairs, out);
+        return;
+    }
+    if (scale == 2) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const uint64_t both = static_cast<uint64_t>(colours.single[row[x] & 15]) * 0x100000001ull;
+            std::memcpy(out + 2 * x, &both, sizeof both);
+        }
+        return;
+    }
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+        const uint32_t colour = colours.single[row[x] & 15];
+        for (int i = 0; i < scale; ++i) *out++ = colour;
+    }
+}

@@ -30,6 +30,7 @@ bool seed_given = false;
 uint16_t seed_value = 0;
 int scale_setting = 0;
 bool fullscreen_setting = false;
+bool renderer_setting = false;
 std::string shot_path;
 bool have_shot_path = false;
 bool have_time_limit = false;
@@ -204,6 +205,7 @@ bool take_switches(const char* (*lookup)(const char* name)) {
     };
     // Called again, it starts from the defaults.
     headless = seed_given = have_shot_path = have_time_limit = fullscreen_setting = false;
+    renderer_setting = false;
     seed_value = 0;
     scale_setting = 0;
     time_limit_us = 0;
@@ -238,6 +240,12 @@ bool take_switches(const char* (*lookup)(const char* name)) {
         if (!decimal_in(full, 0, 1, value) || std::strlen(full) != 1)
             return fault("NIDREL_FULLSCREEN", 0, "must be 0 or 1");
         fullscreen_setting = value == 1;
+    }
+    if (const char* present = variable("NIDREL_PRESENT")) {
+        if (std::strcmp(present, "renderer") == 0)
+            renderer_setting = true;
+        else if (std::strcmp(present, "surface") != 0)
+            return fault("NIDREL_PRESENT", 0, "must be surface or renderer");
     }
     if (const char* shot = variable("NIDREL_SHOT")) {
         shot_path = shot;
@@ -281,6 +289,7 @@ uint16_t startup_seed() {
 bool headless_video() { return headless; }
 int window_scale_setting() { return scale_setting; }
 bool window_fullscreen_setting() { return fullscreen_setting; }
+bool window_renderer_setting() { return renderer_setting; }
 const char* shot_path_setting() { return have_shot_path ? shot_path.c_str() : nullptr; }
 
 void trace_event(const char* format, ...) {
@@ -331,6 +340,16 @@ void apply_due_events() {
         request_end();
     }
 }
+
+uint64_t next_due_event_us() {
+    if (input_source || signal_seen || end_pending) return 0;
+    uint64_t due = UINT64_MAX;
+    if (script_next < script.size()) due = script[script_next].due_us;
+    if (have_time_limit && !time_limit_passed) due = std::min(due, time_limit_us);
+    return due;
+}
+
+bool end_requested() { return end_pending || signal_seen; }
 
 void act_on_end_request() {
     if (!end_pending || !end_handler) return;

@@ -10,8 +10,8 @@
 bool platform_start();
 
 // The part of platform_start that checks and takes the switches NIDREL_VIDEO,
-// NIDREL_SEED, NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN and
-// NIDREL_SHOT, with the values that lookup gives (nullptr or empty: not set);
+// NIDREL_SEED, NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN,
+// NIDREL_PRESENT and NIDREL_SHOT, with the values that lookup gives (nullptr or empty: not set);
 // opens nothing. Faults are reported as by platform_start.
 bool take_switches(const char* (*lookup)(const char* name));
 // The part that reads the NIDREL_SCRIPT file: its commands, timed from the
@@ -25,6 +25,9 @@ uint16_t startup_seed();
 bool headless_video();
 int window_scale_setting();      // 0 when NIDREL_SCALE is not set
 bool window_fullscreen_setting();
+// NIDREL_PRESENT=renderer: the window presents through SDL's renderer even
+// where its surface could be had.
+bool window_renderer_setting();
 const char* shot_path_setting();  // nullptr when NIDREL_SHOT is not set
 
 // One trace line "MS EVENT ARGS"; nothing when no trace is open.
@@ -52,6 +55,12 @@ void set_trace_observer(void (*observer)(const char* event));
 // Applies what has become due at the current time: script commands, the time
 // limit, signals. Called whenever the clock moves and by kbhit.
 void apply_due_events();
+// The earliest moment at which apply_due_events has something to do (a
+// script command, the time limit; 0 when something is due now or an input
+// source is set); UINT64_MAX when nothing is.
+uint64_t next_due_event_us();
+// Whether an end was requested (or a signal came) and not yet acted on.
+bool end_requested();
 // Acts on a pending end request by calling the handler (kbhit calls this).
 void act_on_end_request();
 

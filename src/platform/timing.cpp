@@ -15,15 +15,38 @@ const steady::time_point program_start = steady::now();
 // The headless driver's clock: moves only in waits.
 uint64_t virtual_us = 0;
 
+// Real time spent with the clock held, and the moment the current hold began.
+uint64_t held_total_us = 0;
+bool clock_is_held = false;
+uint64_t held_since_us = 0;
+
+uint64_t real_us() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(steady::now() - program_start)
+            .count());
+}
+
 }  // namespace
 
 namespace platform {
 
 uint64_t now_us() {
     if (headless_video()) return virtual_us;
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(steady::now() - program_start)
-            .count());
+    return (clock_is_held ? held_since_us : real_us()) - held_total_us;
+}
+
+uint64_t next_clock_tick_us() {
+    const uint64_t tick = now_us() * 182 / 10000000 + 1;
+    return (tick * 10000000 + 181) / 182;
+}
+
+void hold_clock(bool held) {
+    if (held == clock_is_held || headless_video()) return;
+    if (held)
+        held_since_us = real_us();
+    else
+        held_total_us += real_us() - held_since_us;
+    clock_is_held = held;
 }
 
 int32_t clock() { return static_cast<int32_t>(now_us() * 182 / 10000000); }

@@ -18,6 +18,11 @@ int64_t time();
 
 // Microseconds since program start (virtual under the headless driver).
 uint64_t now_us();
+// The first moment after now_us() at which clock() moves on.
+uint64_t next_clock_tick_us();
+// Holds the game's clock: while held, now_us() stands still; time spent held
+// never counts for the game.
+void hold_clock(bool held);
 // Waits until now_us() reaches the given moment (the tick pause of play).
 void pause_until(uint64_t moment_us);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -27,10 +28,23 @@ constexpr int DEFAULT_SCALE_LIMIT = 2;
 constexpr int MAX_SCALE = 8;
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
 bool video_started = false;
 
+// Two ways to the screen. The window surface is plain memory that SDL sends
+// to the display itself (shared memory on X11); SDL's renderer, the fallback
+// where no surface can be had, draws a texture with the GPU or a software GL.
+bool use_surface = false;
+
+SDL_Surface* surface = nullptr;  // owned by the window; taken again after a size change
+bool surface_stale = true;
+int picture_scale = 1;           // the picture's place in the surface
+int picture_x = 0;
+int picture_y = 0;
+row_colours surface_colours;
+uint32_t line[SCREEN_WIDTH * MAX_SCALE];
+
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
 // The window's picture as last converted; the texture holds the same.
 uint32_t pixels[SCREEN_WIDTH * SCREEN_HEIGHT];
 uint32_t colours[COLOUR_COUNT];
@@ -43,8 +57,28 @@ uint64_t last_present_us = 0;
 bool changes_may_wait = false;
 // The window needs showing again (exposed, resized, fullscreen toggled).
 bool redraw_needed = false;
-// The texture lost its contents: convert and upload the whole page.
+// The picture lost its contents: convert and send the whole page.
 bool full_upload_needed = false;
+
+// Paused: the Pause key or lost focus. The game's clock is held and the
+// window shows page 0 dimmed with "Paused" over it; page 0 is not touched.
+bool pause_requested = false;
+bool focus_came_back = false;  // while paused: then any key or click resumes
+
+// Game controllers, opened as SDL finds them (also while the game runs). The
+// d-pad or the left stick gives the digit of its direction when it changes
+// and again every CONTROLLER_REPEAT_US while held.
+constexpr int MAX_CONTROLLERS = 8;
+constexpr uint64_t CONTROLLER_REPEAT_US = 100000;
+constexpr int STICK_DEAD_ZONE = 32767 / 3;
+struct controller {
+    SDL_GameController* device = nullptr;
+    SDL_JoystickID id = -1;
+    char digit = 0;  // the direction held, 0 for none
+    uint64_t next_repeat_us = 0;
+};
+controller controllers[MAX_CONTROLLERS];
+bool controllers_started = false;
 
 // The digit a keypad KEYDOWN just gave; the TEXTINPUT that NumLock produces
 // for the same press is dropped.
@@ -70,15 +104,104 @@ bool create_texture() {
     return texture != nullptr;
 }
 
-void present_due_changes() {
-    const uint64_t now = platform::now_us();
-    if (presented && now - last_present_us < PRESENT_INTERVAL_US) {
-        changes_may_wait = true;
+// Takes the window surface (again) and places the picture in it: the largest
+// whole scale that fits, centred; a surface smaller than the page shows its
+// top left part.
+bool take_surface() {
+    surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+    picture_scale = std::clamp(std::min(surface->w / SCREEN_WIDTH, surface->h / SCREEN_HEIGHT), 1,
+                               MAX_SCALE);
+    picture_x = std::max(0, (surface->w - SCREEN_WIDTH * picture_scale) / 2);
+    picture_y = std::max(0, (surface->h - SCREEN_HEIGHT * picture_scale) / 2);
+    surface_stale = false;
+    return true;
+}
+
+// Converts page row y into the surface, scaled: straight into its first
+// surface row, copied to the others. The part of the picture that falls
+// outside the surface is left out.
+void row_to_surface(const uint8_t* page, int y) {
+    const int top = picture_y + y * picture_scale;
+    if (top >= surface->h) return;
+    const int bottom = std::min(top + picture_scale, surface->h);
+    const int width = std::min(SCREEN_WIDTH * picture_scale, surface->w - picture_x);
+    const auto row_at = [](int sy) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                           static_cast<std::size_t>(sy) * surface->pitch) +
+               picture_x;
+    };
+    const uint8_t* in = page + static_cast<std::size_t>(y) * SCREEN_WIDTH;
+    uint32_t* first = row_at(top);
+    if (width == SCREEN_WIDTH * picture_scale) {
+        convert_row_scaled(in, surface_colours, picture_scale, first);
+    } else {
+        convert_row_scaled(in, surface_colours, picture_scale, line);
+        std::memcpy(first, line, static_cast<std::size_t>(width) * sizeof line[0]);
+    }
+    for (int sy = top + 1; sy < bottom; ++sy)
+        std::memcpy(row_at(sy), first, static_cast<std::size_t>(width) * sizeof line[0]);
+}
+
+SDL_Rect surface_rows(int first, int last) {
+    const int top = picture_y + first * picture_scale;
+    const int height = std::min((last - first + 1) * picture_scale, surface->h - top);
+    return {picture_x, top, std::min(SCREEN_WIDTH * picture_scale, surface->w - picture_x), height};
+}
+
+// Black around the picture, once for each placement.
+void clear_borders() {
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const int right = picture_x + SCREEN_WIDTH * picture_scale;
+    const int bottom = picture_y + SCREEN_HEIGHT * picture_scale;
+    const SDL_Rect borders[4] = {{0, 0, surface->w, picture_y},
+                                 {0, bottom, surface->w, surface->h - bottom},
+                                 {0, picture_y, picture_x, bottom - picture_y},
+                                 {right, picture_y, surface->w - right, bottom - picture_y}};
+    for (const SDL_Rect& border : borders)
+        if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, black);
+}
+
+void present_to_surface(const page_changes& changes) {
+    const bool placed_anew = surface_stale || redraw_needed;
+    const bool whole = changes.palette || full_upload_needed || placed_anew;
+    if (!whole && !changes.any_row) return;
+    if (surface_stale && !take_surface()) return;  // tried again at the next change
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const uint8_t* page = page_pixels(0);
+    if (whole) {
+        const rgb6* registers = palette_registers();
+        uint32_t mapped[COLOUR_COUNT];
+        for (int i = 0; i < COLOUR_COUNT; ++i)
+            mapped[i] = SDL_MapRGB(surface->format, expand_component(registers[i].red),
+                                   expand_component(registers[i].green), expand_component(registers[i].blue));
+        make_row_colours(mapped, &surface_colours);
+        if (placed_anew || full_upload_needed) clear_borders();
+        for (int y = 0; y < SCREEN_HEIGHT; ++y) row_to_surface(page, y);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (placed_anew || full_upload_needed) {
+            SDL_UpdateWindowSurface(window);
+        } else {
+            const SDL_Rect picture = surface_rows(0, SCREEN_HEIGHT - 1);
+            SDL_UpdateWindowSurfaceRects(window, &picture, 1);
+        }
         return;
     }
-    page_changes changes;
-    take_page_changes(&changes);
-    changes_may_wait = false;
+    // One rectangle per run of changed rows.
+    SDL_Rect runs[SCREEN_HEIGHT / 2 + 1];
+    int run_count = 0;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        if (!changes.rows[y]) continue;
+        const int first = y;
+        while (y + 1 < SCREEN_HEIGHT && changes.rows[y + 1]) ++y;
+        for (int r = first; r <= y; ++r) row_to_surface(page, r);
+        if (picture_y + first * picture_scale < surface->h) runs[run_count++] = surface_rows(first, y);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (run_count > 0) SDL_UpdateWindowSurfaceRects(window, runs, run_count);
+}
+
+void present_to_renderer(const page_changes& changes) {
     const bool whole = changes.palette || full_upload_needed;
     if (!whole && !changes.any_row && !redraw_needed) return;
 
@@ -102,15 +225,317 @@ void present_due_changes() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+}
+
+void present_now() {
+    page_changes changes;
+    take_page_changes(&changes);
+    changes_may_wait = false;
+    if (use_surface)
+        present_to_surface(changes);
+    else
+        present_to_renderer(changes);
     presented = true;
-    last_present_us = now;
+    last_present_us = platform::now_us();
     redraw_needed = false;
     full_upload_needed = false;
 }
 
+// Before anything is drawn the page is black, as the new window already is:
+// showing it would only spend the first present's turn.
+bool nothing_drawn_yet() {
+    if (presented) return false;
+    const rgb6 background = palette_registers()[0];
+    if (background.red != 0 || background.green != 0 || background.blue != 0) return false;
+    const uint8_t* page = page_pixels(0);
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
+        if (page[i] != 0) return false;
+    return true;
+}
+
+void present_due_changes() {
+    if (nothing_drawn_yet()) return;
+    if (presented && platform::now_us() - last_present_us < PRESENT_INTERVAL_US) {
+        changes_may_wait = true;
+        return;
+    }
+    present_now();
+}
+
+// The keypad digit of a direction of steps dx, dy (-1, 0, 1; y grows
+// downwards); 0 for no direction.
+char direction_digit(int dx, int dy) {
+    static constexpr char digits[3][3] = {{'7', '8', '9'}, {'4', 0, '6'}, {'1', '2', '3'}};
+    return digits[dy + 1][dx + 1];
+}
+
+// The keypad digit of a controller's direction: the d-pad, else the left
+// stick past its dead zone, in eight sectors of 45 degrees.
+char controller_digit(SDL_GameController* device) {
+    const auto pressed = [device](SDL_GameControllerButton b) {
+        return SDL_GameControllerGetButton(device, b) != 0 ? 1 : 0;
+    };
+    const int dx = pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    const int dy = pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN) - pressed(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    if (dx != 0 || dy != 0) return direction_digit(dx, dy);
+    const double x = SDL_GameControllerGetAxis(device, SDL_CONTROLLER_AXIS_LEFTX);
+    const double y = SDL_GameControllerGetAxis(device, SDL_CONTROLLER_AXIS_LEFTY);
+    if (x * x + y * y <= double{STICK_DEAD_ZONE} * STICK_DEAD_ZONE) return 0;
+    // Sector 0 is to the right, counting clockwise (y grows downwards).
+    const int sector = static_cast<int>(std::lround(std::atan2(y, x) / (M_PI / 4))) & 7;
+    static constexpr int steps[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    return direction_digit(steps[sector][0], steps[sector][1]);
+}
+
+controller* controller_of(SDL_JoystickID id) {
+    for (controller& c : controllers)
+        if (c.device != nullptr && c.id == id) return &c;
+    return nullptr;
+}
+
+void open_controller(int device_index) {
+    for (controller& c : controllers) {
+        if (c.device != nullptr) continue;
+        c.device = SDL_GameControllerOpen(device_index);
+        if (c.device == nullptr) return;
+        c.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.device));
+        if (controller_of(c.id) != &c) {  // already open
+            SDL_GameControllerClose(c.device);
+            c.device = nullptr;
+            return;
+        }
+        c.digit = 0;
+        return;
+    }
+}
+
+void close_controller(controller& c) {
+    SDL_GameControllerClose(c.device);
+    c = controller{};
+}
+
+void update_direction(controller& c) {
+    const char digit = controller_digit(c.device);
+    if (digit == c.digit) return;
+    c.digit = digit;
+    if (digit == 0) return;
+    push_key(static_cast<unsigned char>(digit));
+    c.next_repeat_us = platform::now_us() + CONTROLLER_REPEAT_US;
+}
+
+void repeat_directions() {
+    const uint64_t now = platform::now_us();
+    for (controller& c : controllers) {
+        if (c.device == nullptr || c.digit == 0 || now < c.next_repeat_us) continue;
+        push_key(static_cast<unsigned char>(c.digit));
+        c.next_repeat_us = std::max(c.next_repeat_us + CONTROLLER_REPEAT_US, now + 1);
+    }
+}
+
+uint64_t next_repeat_us() {
+    uint64_t next = UINT64_MAX;
+    for (const controller& c : controllers)
+        if (c.device != nullptr && c.digit != 0) next = std::min(next, c.next_repeat_us);
+    return next;
+}
+
+void on_controller_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED: open_controller(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller* c = controller_of(event.cdevice.which)) close_controller(*c);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A:
+                case SDL_CONTROLLER_BUTTON_START: push_key(13); return;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_BACK: push_key(27); return;
+                default: break;
+            }
+            [[fallthrough]];
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: {
+            const SDL_JoystickID id =
+                event.type == SDL_CONTROLLERAXISMOTION ? event.caxis.which : event.cbutton.which;
+            if (controller* c = controller_of(id)) update_direction(*c);
+            break;
+        }
+        default: break;
+    }
+}
+
+// "Paused" in a 5x7 pixel font, each glyph row's bits from left to right.
+constexpr int GLYPH_W = 5, GLYPH_H = 7, PAUSED_ZOOM = 6;
+constexpr uint8_t PAUSED_GLYPHS[6][GLYPH_H] = {
+    {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10},  // P
+    {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F},  // a
+    {0x00, 0x00, 0x11, 0x11, 0x11, 0x13, 0x0D},  // u
+    {0x00, 0x00, 0x0F, 0x10, 0x0E, 0x01, 0x1E},  // s
+    {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E},  // e
+    {0x01, 0x01, 0x0D, 0x13, 0x11, 0x11, 0x0F},  // d
+};
+
+// Whether page pixel x, y lies on the word (1), on its shadow (2), or not (0).
+int paused_word_at(int x, int y) {
+    constexpr int advance = (GLYPH_W + 1) * PAUSED_ZOOM;
+    constexpr int width = 6 * advance - PAUSED_ZOOM;
+    constexpr int left = (SCREEN_WIDTH - width) / 2;
+    constexpr int top = (SCREEN_HEIGHT - GLYPH_H * PAUSED_ZOOM) / 2;
+    const auto on = [&](int px, int py) {
+        if (px < left || py < top) return false;
+        const int glyph = (px - left) / advance;
+        const int gx = (px - left) % advance / PAUSED_ZOOM;
+        const int gy = (py - top) / PAUSED_ZOOM;
+        return glyph < 6 && gx < GLYPH_W && gy < GLYPH_H &&
+               (PAUSED_GLYPHS[glyph][gy] >> (GLYPH_W - 1 - gx) & 1) != 0;
+    };
+    if (on(x, y)) return 1;
+    return on(x - 2, y - 2) ? 2 : 0;
+}
+
+// Page 0 at half brightness with the word over it, in the window's colours.
+void paused_colours(uint32_t dim[COLOUR_COUNT], uint32_t& white, uint32_t& black) {
+    const rgb6* registers = palette_registers();
+    for (int i = 0; i < COLOUR_COUNT; ++i) {
+        const uint8_t r = expand_component(registers[i].red) / 2, g = expand_component(registers[i].green) / 2,
+                      b = expand_component(registers[i].blue) / 2;
+        dim[i] = use_surface ? SDL_MapRGB(surface->format, r, g, b)
+                             : 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+    }
+    white = use_surface ? SDL_MapRGB(surface->format, 255, 255, 255) : 0xFFFFFFFFu;
+    black = use_surface ? SDL_MapRGB(surface->format, 0, 0, 0) : 0xFF000000u;
+}
+
+void show_paused_picture() {
+    uint32_t dim[COLOUR_COUNT], white, black;
+    if (use_surface && surface_stale && !take_surface()) return;
+    paused_colours(dim, white, black);
+    const uint8_t* page = page_pixels(0);
+    uint32_t row[SCREEN_WIDTH];
+    if (use_surface && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (use_surface) clear_borders();
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const int word = paused_word_at(x, y);
+            row[x] = word == 1 ? white : word == 2 ? black : dim[page[y * SCREEN_WIDTH + x] & 15];
+        }
+        if (!use_surface) {
+            std::memcpy(pixels + y * SCREEN_WIDTH, row, sizeof row);
+            continue;
+        }
+        const int top = picture_y + y * picture_scale;
+        const int width = std::min(SCREEN_WIDTH * picture_scale, surface->w - picture_x);
+        for (int sy = top; sy < std::min(top + picture_scale, surface->h); ++sy) {
+            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                    static_cast<std::size_t>(sy) * surface->pitch) +
+                        picture_x;
+            for (int sx = 0; sx < width; ++sx) out[sx] = row[sx / picture_scale];
+        }
+    }
+    if (use_surface) {
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(window);
+        return;
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels, SCREEN_WIDTH * static_cast<int>(sizeof pixels[0]));
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+bool on_driver_key(const SDL_KeyboardEvent& event);
+void on_window_event(const SDL_WindowEvent& event);
+
+// What happens while paused; true when it resumes the game.
+bool resumes(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: request_end(); return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                request_end();
+                return true;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_came_back = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_came_back = false;
+            on_window_event(event.window);
+            return false;
+        case SDL_KEYDOWN:
+            if (event.key.repeat || on_driver_key(event.key)) return false;
+            return event.key.keysym.sym == SDLK_PAUSE || focus_came_back;
+        case SDL_MOUSEBUTTONDOWN: return focus_came_back;
+        case SDL_CONTROLLERBUTTONDOWN: return focus_came_back;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED: on_controller_event(event); return false;
+        default: return false;
+    }
+}
+
+// Holds the game while paused: its clock stands still and no key reaches it.
+// The key or click that resumes is dropped with the text it gives.
+void run_pause() {
+    pause_requested = false;
+    platform::hold_clock(true);
+    SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
+    show_paused_picture();
+    for (bool paused = true; paused && !end_requested();) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+        do {
+            if (resumes(event)) paused = false;
+        } while (paused && SDL_PollEvent(&event));
+        if (paused && (surface_stale || redraw_needed)) show_paused_picture();
+    }
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_TEXTINPUT);
+    SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
+    SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
+    platform::hold_clock(false);
+    pause_requested = false;
+    for (controller& c : controllers)
+        if (c.device != nullptr) c.digit = controller_digit(c.device);
+    full_upload_needed = true;
+    redraw_needed = true;
+    keypad_digit_given = 0;
+}
+
+// Desktop fullscreen, without a change of video mode. Without a window
+// manager nothing would act on SDL's request and the window would keep its
+// size while SDL takes it for the desktop's; so the window is first made
+// borderless and given the display's bounds itself, and its place and size
+// are given back on the way out.
+bool fullscreen_now = false;
+SDL_Rect windowed_bounds;
+
+void enter_fullscreen() {
+    SDL_Rect display;
+    const int index = SDL_GetWindowDisplayIndex(window);
+    SDL_GetWindowPosition(window, &windowed_bounds.x, &windowed_bounds.y);
+    SDL_GetWindowSize(window, &windowed_bounds.w, &windowed_bounds.h);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) == 0) {
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullscreen_now = true;
+}
+
+void leave_fullscreen() {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed_bounds.w, windowed_bounds.h);
+    SDL_SetWindowPosition(window, windowed_bounds.x, windowed_bounds.y);
+    fullscreen_now = false;
+}
+
 void toggle_fullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullscreen_now)
+        leave_fullscreen();
+    else
+        enter_fullscreen();
+    surface_stale = true;
     redraw_needed = true;
 }
 
@@ -125,19 +550,41 @@ char keypad_digit(const SDL_Keysym& key) {
     return 0;
 }
 
+// In play: the digit of all arrow keys held now; opposite ones cancel.
+char held_arrows_digit() {
+    const Uint8* held = SDL_GetKeyboardState(nullptr);
+    const int dx = held[SDL_SCANCODE_RIGHT] - held[SDL_SCANCODE_LEFT];
+    const int dy = held[SDL_SCANCODE_DOWN] - held[SDL_SCANCODE_UP];
+    return direction_digit(dx, dy);
+}
+
 // Keys without text. Printable characters come from SDL_TEXTINPUT, which
 // already respects Shift, Caps Lock and the keyboard layout.
-void on_key_down(const SDL_KeyboardEvent& event) {
+// The driver's own keys, which never reach the game: Alt+Enter and F11
+// toggle fullscreen, F12 writes a snapshot. True when the key was one.
+bool on_driver_key(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
-    keypad_digit_given = 0;
-
     const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
     if ((enter && (key.mod & KMOD_ALT)) || key.sym == SDLK_F11) {
         if (!event.repeat) toggle_fullscreen();
-        return;
+        return true;
     }
     if (key.sym == SDLK_F12) {
         if (!event.repeat) write_dated_snapshot();
+        return true;
+    }
+    return false;
+}
+
+void on_key_down(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
+    keypad_digit_given = 0;
+    if (on_driver_key(event)) return;
+    if (key.sym == SDLK_PAUSE) {
+        if (!event.repeat) {
+            pause_requested = true;
+            focus_came_back = false;
+        }
         return;
     }
     if (const char digit = keypad_digit(key)) {
@@ -155,10 +602,19 @@ void on_key_down(const SDL_KeyboardEvent& event) {
         case SDLK_KP_ENTER: push_key(13); break;
         case SDLK_BACKSPACE: push_key(8); break;
         case SDLK_TAB: push_key(9); break;
-        case SDLK_UP: push_extended_key(SCAN_UP); break;
-        case SDLK_DOWN: push_extended_key(SCAN_DOWN); break;
-        case SDLK_LEFT: push_extended_key(SCAN_LEFT); break;
-        case SDLK_RIGHT: push_extended_key(SCAN_RIGHT); break;
+        case SDLK_UP:
+        case SDLK_DOWN:
+        case SDLK_LEFT:
+        case SDLK_RIGHT:
+            if (arrows_steer()) {
+                if (const char digit = held_arrows_digit()) push_key(static_cast<unsigned char>(digit));
+                break;
+            }
+            push_extended_key(key.sym == SDLK_UP     ? SCAN_UP
+                              : key.sym == SDLK_DOWN ? SCAN_DOWN
+                              : key.sym == SDLK_LEFT ? SCAN_LEFT
+                                                     : SCAN_RIGHT);
+            break;
         case SDLK_HOME: push_extended_key(SCAN_HOME); break;
         case SDLK_END: push_extended_key(SCAN_END); break;
         case SDLK_PAGEUP: push_extended_key(SCAN_PGUP); break;
@@ -183,10 +639,14 @@ void on_text(const char* text) {
 void on_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: request_end(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pause_requested = true;
+            focus_came_back = false;
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: surface_stale = true; redraw_needed = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: redraw_needed = true; break;
         default: break;
@@ -199,14 +659,63 @@ void on_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT: on_window_event(event.window); break;
         case SDL_KEYDOWN: on_key_down(event.key); break;
         case SDL_TEXTINPUT: on_text(event.text.text); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: on_controller_event(event); break;
         case SDL_RENDER_TARGETS_RESET: redraw_needed = true; break;
         case SDL_RENDER_DEVICE_RESET:
+            if (renderer == nullptr) break;
             if (texture != nullptr) SDL_DestroyTexture(texture);
             create_texture();
             full_upload_needed = true;
             break;
         default: break;
     }
+}
+
+SDL_Window* create_window(int scale, bool fullscreen) {
+    window = SDL_CreateWindow("Nidrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+    if (window == nullptr) return nullptr;
+    SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
+    fullscreen_now = false;
+    if (fullscreen) enter_fullscreen();
+    return window;
+}
+
+// A window whose surface SDL gives as 32-bit memory; where it cannot (no
+// such surface on Wayland or KMS), no window stays open.
+bool open_with_surface(int scale, bool fullscreen) {
+    window = create_window(scale, fullscreen);
+    if (window != nullptr && take_surface()) return true;
+    if (window != nullptr) SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+}
+
+bool open_with_renderer(int scale, bool fullscreen, char* error, int error_size) {
+    window = create_window(scale, fullscreen);
+    if (window == nullptr) {
+        fill_error(error, error_size, "cannot open the window");
+        return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) {
+        fill_error(error, error_size, "cannot create a renderer");
+        return false;
+    }
+    if (SDL_RenderSetLogicalSize(renderer, SCREEN_WIDTH, SCREEN_HEIGHT) != 0 ||
+        SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0 || !create_texture()) {
+        fill_error(error, error_size, "cannot set up the renderer");
+        return false;
+    }
+    // Black until the first present of the page.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    return true;
 }
 
 }  // namespace
@@ -239,39 +748,26 @@ bool window_open(int scale, bool fullscreen, char* error, int error_size) {
 
     if (scale < 1) scale = default_scale();
     scale = std::min(scale, MAX_SCALE);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("Nidrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
-    if (window == nullptr) {
-        fill_error(error, error_size, "cannot open the window");
+    // SDL would make even the window surface a GL texture; plain memory sent
+    // to the display costs a small fraction of that.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    use_surface = !window_renderer_setting();
+    if (use_surface && !open_with_surface(scale, fullscreen)) use_surface = false;
+    if (!use_surface && !open_with_renderer(scale, fullscreen, error, error_size)) {
         window_close();
         return false;
     }
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) {
-        fill_error(error, error_size, "cannot create a renderer");
-        window_close();
-        return false;
-    }
-    if (SDL_RenderSetLogicalSize(renderer, SCREEN_WIDTH, SCREEN_HEIGHT) != 0 ||
-        SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0 || !create_texture()) {
-        fill_error(error, error_size, "cannot set up the renderer");
-        window_close();
-        return false;
-    }
-    SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
+
+    // Controllers are optional: without the subsystem the keyboard still plays.
+    controllers_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
     // The game reads no mouse; ignored events do not wake window_sleep.
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
         SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
 
-    // Black until the first present of the page.
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
     presented = false;
+    pause_requested = false;
     changes_may_wait = false;
     redraw_needed = false;
     full_upload_needed = true;
@@ -280,12 +776,18 @@ bool window_open(int scale, bool fullscreen, char* error, int error_size) {
 }
 
 void window_close() {
+    for (controller& c : controllers)
+        if (c.device != nullptr) close_controller(c);
+    if (controllers_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    controllers_started = false;
     if (texture != nullptr) SDL_DestroyTexture(texture);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    surface = nullptr;
+    surface_stale = true;
     if (video_started) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
@@ -303,9 +805,11 @@ void window_service() {
         last_pump_us = now;
     }
     SDL_Event event;
-    while (window != nullptr &&
+    while (window != nullptr && !pause_requested &&
            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         on_event(event);
+    if (window != nullptr && pause_requested) run_pause();
+    if (window != nullptr) repeat_directions();
     if (window != nullptr) present_due_changes();
 }
 
@@ -317,8 +821,18 @@ void window_sleep(uint64_t max_us) {
         const uint64_t now = platform::now_us();
         wait_us = std::min(wait_us, due > now ? due - now : 0);
     }
+    if (const uint64_t repeat = next_repeat_us(); repeat != UINT64_MAX) {
+        const uint64_t now = platform::now_us();
+        wait_us = std::min(wait_us, repeat > now ? repeat - now : 0);
+    }
     const uint64_t ms = std::clamp<uint64_t>((wait_us + 999) / 1000, 1, INT_MAX);
     // Reads the display connection while it waits: counts as a pump.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
     last_pump_us = platform::now_us();
 }
+
+void window_present_now() {
+    if (window != nullptr) present_now();
+}
+
+bool window_uses_surface() { return window != nullptr && use_surface; }

@@ -13,3 +13,8 @@ bool window_is_open();
 void window_service();
 // Sleeps until an event arrives, a present falls due or max_us pass.
 void window_sleep(uint64_t max_us);
+// Presents page 0 at once, whether or not a present is due (benchmarks).
+void window_present_now();
+// True when the window presents through its surface, false when through SDL's
+// renderer (forced with NIDREL_PRESENT=renderer, or no surface to be had).
+bool window_uses_surface();

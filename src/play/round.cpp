@@ -68,6 +68,8 @@ int16_t play_round() {
         discard_waiting_keys();
         // The paced tick stands in for a pause of busy work.
         uint64_t deadline = platform::now_us() + tick_length_us();
+        // The window's arrow keys steer while the room's ticks run.
+        set_arrows_steer(true);
 
         while (exit_code == NO_EXIT) {
             platform::pause_until(deadline);
@@ -76,6 +78,7 @@ int16_t play_round() {
             if (kbhit()) {
                 current_key = getch();
             } else if (current_key == KEY_ESCAPE) {
+                set_arrows_steer(false);
                 free_creature_trails();
                 return 0;
             } else if (current_key >= '1' && current_key <= '9' && current_key != '5') {
@@ -128,12 +131,14 @@ int16_t play_round() {
 
             if (energy <= 0) {
                 trace_event("dead %.0f", static_cast<double>(score));
+                set_arrows_steer(false);
                 const int key = show_death_message(score) & 0xFF;
                 score = 0.0f;
                 free_creature_trails();
                 return key == KEY_ESCAPE ? 0 : 1;
             }
         }
+        set_arrows_steer(false);
         // Leave the room through the exit.
         item_state = ITEM_NONE;
         free_creature_trails();
