@@ -25,6 +25,8 @@ constexpr uint64_t PRESENT_INTERVAL_US = 16667;
 // about once a millisecond, so more often gains nothing.
 constexpr uint64_t PUMP_INTERVAL_US = 1000;
 constexpr int DEFAULT_SCALE_LIMIT = 2;
+// Changed rows at most this far apart go to the display as one rectangle.
+constexpr int RUN_GAP_ROWS = 16;
 constexpr int MAX_SCALE = 8;
 
 SDL_Window* window = nullptr;
@@ -187,16 +189,25 @@ void present_to_surface(const page_changes& changes) {
         }
         return;
     }
-    // One rectangle per run of changed rows.
+    // One rectangle per run of changed rows; runs a few rows apart are sent
+    // as one (the rows between are unchanged, and sending them costs less
+    // than another request to the display).
     SDL_Rect runs[SCREEN_HEIGHT / 2 + 1];
     int run_count = 0;
+    int run_first = -1, run_last = -1;
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         if (!changes.rows[y]) continue;
-        const int first = y;
-        while (y + 1 < SCREEN_HEIGHT && changes.rows[y + 1]) ++y;
-        for (int r = first; r <= y; ++r) row_to_surface(page, r);
-        if (picture_y + first * picture_scale < surface->h) runs[run_count++] = surface_rows(first, y);
+        row_to_surface(page, y);
+        if (run_first >= 0 && y - run_last > RUN_GAP_ROWS) {
+            if (picture_y + run_first * picture_scale < surface->h)
+                runs[run_count++] = surface_rows(run_first, run_last);
+            run_first = -1;
+        }
+        if (run_first < 0) run_first = y;
+        run_last = y;
     }
+    if (run_first >= 0 && picture_y + run_first * picture_scale < surface->h)
+        runs[run_count++] = surface_rows(run_first, run_last);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (run_count > 0) SDL_UpdateWindowSurfaceRects(window, runs, run_count);
 }
