@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data
-          libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev)
+          libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
