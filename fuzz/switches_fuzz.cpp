@@ -1,7 +1,8 @@
 // Run-time switches: any values of NIDREL_VIDEO, NIDREL_SEED,
-// NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN and NIDREL_SHOT (one a
-// line, in this order; a missing line leaves the variable unset) are taken as
-// given, or refused with one "nidrel: NAME:0: reason" line.
+// NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN, NIDREL_SHOT and
+// NIDREL_PRESENT (one a line, in this order; a missing line leaves the
+// variable unset) are taken as given, or refused with one "nidrel: NAME:0:
+// reason" line.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,8 +12,9 @@
 
 namespace {
 
-const char* const NAMES[] = {"NIDREL_VIDEO", "NIDREL_SEED",       "NIDREL_TIME_LIMIT",
-                             "NIDREL_SCALE", "NIDREL_FULLSCREEN", "NIDREL_SHOT"};
+const char* const NAMES[] = {"NIDREL_VIDEO",      "NIDREL_SEED", "NIDREL_TIME_LIMIT",
+                             "NIDREL_SCALE",      "NIDREL_FULLSCREEN", "NIDREL_SHOT",
+                             "NIDREL_PRESENT"};
 constexpr int COUNT = sizeof NAMES / sizeof NAMES[0];
 
 std::string values[COUNT];
@@ -75,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const char* full = set(4);
     require(window_fullscreen_setting() == (full && std::strcmp(full, "1") == 0),
             "fullscreen exactly when 1");
+    const char* present = set(6);
+    require(window_renderer_setting() == (present && std::strcmp(present, "renderer") == 0),
+            "the renderer exactly when asked for");
     const char* shot = set(5);
     const char* taken_shot = shot_path_setting();
     require(shot ? taken_shot && std::strcmp(shot, taken_shot) == 0 : taken_shot == nullptr,
