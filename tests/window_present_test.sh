@@ -57,18 +57,8 @@ wait "$game" || fail "game status $?"
 DRIVE
 chmod +x "$work/drive"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-sdl.supp:print_suppressions=0"
-unset NIDREL_VIDEO NIDREL_SHOT NIDREL_TIME_LIMIT NIDREL_FULLSCREEN NIDREL_SEED NIDREL_TRACE
+. "$here/window_env.sh"
 export NIDREL_SCRIPT="$work/script"
-preload=()
-asan_runtime=$(ldd "$binary" | awk '/libasan/ && !found { print $3; found = 1 }')
-if [ -n "$asan_runtime" ]; then
-    for driver in /usr/lib/*/dri/swrast_dri.so; do
-        [ -e "$driver" ] && preload=(env "LD_PRELOAD=$asan_runtime $driver")
-        break
-    done
-fi
 
 failed=0
 # scale, path, the size the window is then given (the picture scaled up from

@@ -35,25 +35,9 @@ wait "$game"
 DRIVE
 chmod +x "$work/drive"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-sdl.supp:print_suppressions=0"
-unset NIDREL_VIDEO NIDREL_SHOT NIDREL_TIME_LIMIT NIDREL_SCALE NIDREL_FULLSCREEN NIDREL_SEED
+. "$here/window_env.sh"
 export NIDREL_SCRIPT="$work/script"
 export NIDREL_TRACE="$work/trace"
-
-# Under AddressSanitizer, keep Mesa's software GL driver (what renders under
-# Xvfb) loaded to the end: it is unloaded when SDL quits, before the leak
-# check, and its frames could then not be matched to it by name.
-preload=()
-# awk reads to the end: leaving early would fail the pipeline with SIGPIPE
-# whenever ldd is still writing.
-asan_runtime=$(ldd "$binary" | awk '/libasan/ && !found { print $3; found = 1 }')
-if [ -n "$asan_runtime" ]; then
-    for driver in /usr/lib/*/dri/swrast_dri.so; do
-        [ -e "$driver" ] && preload=(env "LD_PRELOAD=$asan_runtime $driver")
-        break
-    done
-fi
 
 status=0
 (cd "$work/data" && timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" \

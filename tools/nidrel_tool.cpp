@@ -25,6 +25,7 @@
 #include "play/doors.h"
 #include "play/status_bar.h"
 #include "tool_check.h"
+#include "tool_view.h"
 #include "tool_convert.h"
 #include "tool_map.h"
 #include "tool_new.h"
@@ -48,14 +49,7 @@ bool number_in(const char* text, long low, long high, long& value) {
 
 int render(int16_t round, const std::vector<int16_t>& rooms, const char* out) {
     try {
-        round_number = round;
-        init_graphics();
-        setactivepage(ART_PAGE);
-        load_image();
-        setactivepage(0);
-        clear_doors();
-        energy = FULL_ENERGY;
-        score = 0.0f;
+        start_round_view(round);
         for (int16_t room : rooms) show_room(room);
         const bool written = write_snapshot(out);
         closegraph();

@@ -14,6 +14,7 @@
 // cannot reach stand greyed in a row at the bottom, the title room at the
 // top.
 #include "tool_map.h"
+#include "tool_view.h"
 
 
 #include <algorithm>
@@ -466,15 +467,8 @@ void self_loop(canvas& c, const box& b, int16_t exit, rgb colour) {
 
 int map_round(int16_t round, const char* out) {
     try {
-        round_number = round;
-        init_graphics();
-        setactivepage(ART_PAGE);
-        load_image();
-        setactivepage(0);
-        load_maze();
-        clear_doors();
-        energy = FULL_ENERGY;
-        score = 0.0f;
+        start_round_view(round);
+        load_maze();  // which closes every door again
 
         const round_map m = lay_out();
         std::map<int16_t, thumbnail> thumbs;
