@@ -25,6 +25,7 @@
 #include "gamedata/door_table.h"
 #include "gamedata/room.h"
 #include "gamedata/text_reader.h"
+#include "platform/data_dir.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "play/doors.h"
@@ -34,8 +35,9 @@ const char new_usage[] =
     "                                        image.N, 0.N (title), 1.N (play room),\n"
     "                                        2.N (goal), maze.N; the artwork and title\n"
     "                                        room of default round 0 from DIR (default\n"
-    "                                        " NIDREL_DATA_DIR
-    "); never overwrites a file\n";
+    "                                        the installed rounds, else " NIDREL_DATA_DIR
+    ");\n"
+    "                                        never overwrites a file\n";
 
 namespace {
 
@@ -111,10 +113,16 @@ bool round_number_argument(const char* text, int& round) {
     return round <= 32767;
 }
 
+// The default rounds: those installed with the tool, else the source tree's.
+std::string default_rounds() {
+    const std::string installed = folder_beside_program(NIDREL_SHIPPED_ROUNDS);
+    return installed.empty() ? std::string(NIDREL_DATA_DIR) : installed;
+}
+
 }  // namespace
 
 int new_round(int argc, char** argv) {
-    std::string from = NIDREL_DATA_DIR;
+    std::string from = default_rounds();
     int round = -1;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--from") == 0 && i + 1 < argc)
