@@ -50,25 +50,32 @@ else
 fi
 [ "$lint" -eq 0 ] || fail "lintian reports errors or warnings"
 
-# What is installed now, to be restored at the end whatever happens.
-installed() { dpkg-query -W -f='${Package}:${Architecture} ${Version} ${db:Status-Abbrev}\n' | sort; }
-installed > "$work/before"
+# What the install adds: the package and any dependency not yet installed,
+# as apt-get plans it. Exactly these are purged at the end, whatever happens;
+# packages that others install meanwhile are left alone.
+apt_get() {
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=300 "$@"
+}
+apt_get install -s --no-install-recommends "$deb" > "$work/plan.log" 2>&1 ||
+  { cat "$work/plan.log"; fail "apt-get cannot plan the install"; }
+mapfile -t added < <(sed -n 's/^Inst \([^ ]*\) .*/\1/p' "$work/plan.log")
+printf '%s\n' "${added[@]}" | grep -qx nidrel || fail "apt-get plans no install of nidrel"
+echo "installs: ${added[*]}"
+state() {
+  local name status
+  for name in "${added[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$name" 2>/dev/null || true)
+    [[ "$status" =~ ^.n ]] && status=
+    echo "$name ${status:-none}"
+  done
+}
+state > "$work/before"
 restore() {
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q \
-    -o DPkg::Lock::Timeout=300 nidrel > "$work/purge.log" 2>&1 || cat "$work/purge.log"
-  # Anything the install pulled in goes again.
-  local added
-  added=$(installed | comm -13 "$work/before" - | cut -d' ' -f1)
-  if [ -n "$added" ]; then
-    # shellcheck disable=SC2086
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q \
-      -o DPkg::Lock::Timeout=300 $added >> "$work/purge.log" 2>&1 || cat "$work/purge.log"
-  fi
+  apt_get purge -y "${added[@]}" > "$work/purge.log" 2>&1 || cat "$work/purge.log"
 }
 trap restore EXIT
 
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-  -o DPkg::Lock::Timeout=300 "$deb" > "$work/install.log" 2>&1 ||
+apt_get install -y --no-install-recommends "$deb" > "$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "apt-get could not install the package"; }
 [ -x /usr/games/nidrel ] && [ -x /usr/games/nidrel-tool ] || fail "the programs are not installed"
 [ -f /usr/share/games/nidrel/0.0 ] || fail "the rounds are not installed"
@@ -112,6 +119,6 @@ done
 
 restore
 trap - EXIT
-installed | cmp -s "$work/before" - || { installed | diff "$work/before" -; fail "the packages differ"; }
+state | cmp -s "$work/before" - || { state | diff "$work/before" -; fail "packages left installed"; }
 [ ! -e /usr/games/nidrel ] && [ ! -e /usr/share/games/nidrel ] || fail "files left after purge"
-echo "purged; the installed packages are as before"
+echo "purged; the machine's packages are as before"
