@@ -118,11 +118,8 @@ TEST(DataFolder, LinksTheShippedFilesTheUserHasNoneOf) {
     EXPECT_FALSE(link_shipped_files(shipped, dir.file("missing"), reason));
 }
 
-TEST(DataFolder, FolderBesideProgramIsResolvedOrEmpty) {
-    const std::string own = fs::canonical("/proc/self/exe").parent_path().string();
-    EXPECT_EQ(folder_beside_program("."), own);
-    EXPECT_EQ(folder_beside_program("./"), own);
-    EXPECT_EQ(folder_beside_program("no-such-folder"), "");
+TEST(DataFolder, ProgramFolderIsTheResolvedFolderOfTheProgram) {
+    EXPECT_EQ(program_folder(), fs::canonical("/proc/self/exe").parent_path().string());
 }
 
 namespace {
@@ -204,4 +201,17 @@ TEST_F(installed_game, ADataFolderThatCannotBeMadeIsAnUnrecoverableError) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Unrecoverable Error --- " + home + "/.local: Not a directory\n");
     EXPECT_EQ(read_file(home), "a file where the home folder should be");
+}
+
+TEST_F(installed_game, AProgramOutsideTheGamesFolderPlaysWhereItIsStarted) {
+    // A build tree deep under the prefix: the shipped rounds lie as far above
+    // it as above the installed game, but it is not the installed game.
+    const std::string built = dir.file("usr/src/nidrel/build/nidrel");
+    fs::create_directories(fs::path(built).parent_path());
+    fs::copy_file(program, built);
+    program = built;
+    const run_result r = run({});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Unrecoverable Error --- CALLER - unable to open image file\n");
+    EXPECT_FALSE(fs::exists(home + "/.local"));
 }

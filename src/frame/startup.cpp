@@ -45,9 +45,25 @@ void settle_start_round() {
     while (round_number > 0 && !round_exists(round_number)) --round_number;
 }
 
+namespace {
+
+// The shipped rounds of an installed game: with the program in
+// PREFIX/lib/games/nidrel, they lie in PREFIX/share/games/nidrel. "" for a
+// program anywhere else (a build tree).
+std::string shipped_rounds_folder() {
+    const std::string program = program_folder();
+    const std::string own = "/" NIDREL_GAME_DIR;
+    if (program.size() <= own.size() ||
+        program.compare(program.size() - own.size(), own.size(), own) != 0)
+        return std::string();
+    return program.substr(0, program.size() - own.size()) + "/" NIDREL_ROUNDS_DIR;
+}
+
+}  // namespace
+
 void choose_play_folder() {
     if (round_exists(0)) return;
-    const std::string shipped = folder_beside_program(NIDREL_SHIPPED_ROUNDS);
+    const std::string shipped = shipped_rounds_folder();
     if (shipped.empty() || !is_regular_file((shipped + "/0.0").c_str())) return;
     std::string reason;
     const std::string folder = user_data_folder("nidrel");

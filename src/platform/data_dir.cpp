@@ -31,12 +31,11 @@ bool is_directory(const std::string& path) {
 
 }  // namespace
 
-std::string folder_beside_program(const char* relative) {
+std::string program_folder() {
     const std::string program = resolved("/proc/self/exe");
     const std::size_t slash = program.rfind('/');
     if (slash == std::string::npos) return std::string();
-    const std::string folder = resolved(program.substr(0, slash + 1) + relative);
-    return !folder.empty() && is_directory(folder) ? folder : std::string();
+    return slash == 0 ? "/" : program.substr(0, slash);
 }
 
 std::string user_data_folder(const char* name) {

@@ -3,10 +3,8 @@
 #pragma once
 #include <string>
 
-// The folder `relative` names, taken from the folder of the running program
-// (its links resolved), with its own links resolved; "" when the program's
-// place is unknown or no directory is there.
-std::string folder_beside_program(const char* relative);
+// The folder of the running program, its links resolved; "" when unknown.
+std::string program_folder();
 
 // The user's data folder for `name`: $XDG_DATA_HOME/name when XDG_DATA_HOME
 // is an absolute path, else ~/.local/share/name (HOME, else the user
