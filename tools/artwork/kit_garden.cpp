@@ -157,10 +157,10 @@ int water(int u, int v, int seed) {
     return r > 0.8 ? 10 : 9;
 }
 
-// Door frames: sandstone posts either side of a timber gate. The gate's
-// stiles and rails are pale timber with iron studs around a dark panel of
-// colour 2, which is exactly the item's place, so that a doorway looks the
-// same before and after an item.
+// Door frames: clipped hedge posts either side of a gate of dark timber,
+// upright planks with iron straps round a sunken panel of colour 2, which is
+// exactly the item's place, so that a doorway looks the same before and after
+// an item. Dark all through, so that text over the bottom doorway reads.
 void gate_frames() {
     const art_piece* const frames[4] = {&fixed::FRAME_BOTTOM, &fixed::FRAME_TOP, &fixed::FRAME_LEFT,
                                         &fixed::FRAME_RIGHT};  // by door number
@@ -180,26 +180,24 @@ void gate_frames() {
             for (int b = 0; b < depth; ++b) {
                 int colour;
                 if (a < a0 || a > a1) {
-                    // Posts of sandstone with a rounded cap.
+                    // Posts: hedge, lit on the side away from the doorway's
+                    // middle only at the rim.
                     const int pa = a < a0 ? a : a - a1 - 1, pw = a < a0 ? a0 : len - a1 - 1;
-                    colour = hash_below(a, b, 31, 7) == 0 ? 8 : 7;
-                    if (pa == 0 || b == 0) colour = 8;
+                    colour = clump(a, b, 31, 4) == 1 ? 4 : 3;
+                    if (pa == 0 || b == 0) colour = 5;
                     if (pa == pw - 1 || b == depth - 1) colour = 1;
-                    const double cap = std::hypot(pa + 0.5 - pw / 2.0, b + 0.5 - depth / 2.0);
-                    if (cap < 2.6) colour = cap < 1.2 ? 7 : 8;
                 } else if (a >= ia0 && a <= ia1 && b >= ib0 && b <= ib1) {
                     colour = 2;  // the panel, the item's place
                 } else {
-                    // Stiles and rails: upright planks of pale timber with
-                    // dark seams, iron straps across them and a sunken edge
-                    // round the panel.
-                    colour = (a - a0) % 6 == 5 ? 2 : 7;
+                    // Planks with a seam every 6, straps with studs across
+                    // them, and the panel's sunken edge.
+                    colour = (a - a0) % 6 == 5 ? 1 : 2;
                     const bool strap = b == 1 || b == depth - 2;
                     if (strap) colour = (a - a0) % 5 == 2 ? 8 : 1;
-                    if (a == a0 || b == 0) colour = 8;
+                    if (a == a0) colour = 7;
                     if (a == a1 || b == depth - 1) colour = 1;
                     if (a >= ia0 - 1 && a <= ia1 + 1 && b >= ib0 - 1 && b <= ib1 + 1)
-                        colour = (a == ia1 + 1 || b == ib1 + 1) ? 8 : 1;
+                        colour = (a == ia1 + 1 || b == ib1 + 1) ? 7 : 1;
                 }
                 plot_along(f, along_x, a, b, colour);
             }
