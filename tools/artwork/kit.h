@@ -13,7 +13,7 @@ void draw_stone_kit();  // round 0: cool grey stone, water, moss
 void draw_brick_kit();  // round 1: warm brick, wood, fire
 void draw_garden_kit(); // round 2: clipped hedges, terracotta, ponds and blossom
 
-// Shared by both kits: a door frame of the given jamb colours.
+// Shared by the stone and brick kits: a door frame of the given jamb colours.
 struct jamb_colours {
     int light, body, shade, outline;
 };

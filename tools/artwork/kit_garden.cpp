@@ -180,8 +180,7 @@ void gate_frames() {
             for (int b = 0; b < depth; ++b) {
                 int colour;
                 if (a < a0 || a > a1) {
-                    // Posts: hedge, lit on the side away from the doorway's
-                    // middle only at the rim.
+                    // Posts: clipped hedge, lit at the rim facing the light.
                     const int pa = a < a0 ? a : a - a1 - 1, pw = a < a0 ? a0 : len - a1 - 1;
                     colour = clump(a, b, 31, 4) == 1 ? 4 : 3;
                     if (pa == 0 || b == 0) colour = 5;
