@@ -30,4 +30,4 @@ void BM_check_default_round(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_check_default_round)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_check_default_round)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -56,7 +56,10 @@ run_case room_edited 0 "" "$move_a_place"
 run_case maze_edited 0 "" "sed -i '2s/.*/0 2 2 2 2/' maze.1; ! cmp -s maze.1 \"\$data/maze.1\""
 run_case image_changed 1 "image.0 differs from data/image.0" \
   "printf 'x' | dd of=image.0 bs=1 seek=5000 conv=notrunc status=none; ! cmp -s image.0 \"\$data/image.0\""
-run_case image_extra 1 "data/image.2 is not made by the generator" "cp image.1 image.2"
+run_case image_extra 1 "data/image.9 is not made by the generator" "cp image.1 image.9"
+run_case image_changed_round2 1 "image.2 differs from data/image.2" \
+  "printf 'x' | dd of=image.2 bs=1 seek=90000 conv=notrunc status=none; ! cmp -s image.2 \"\$data/image.2\""
+run_case image_missing_round2 1 "image.2 is made by the generator but not in data/" "rm image.2"
 run_case image_missing 1 "image.1 is made by the generator but not in data/" "rm image.1"
 # A wall across the way to the top doorway of room 1: the generator checks
 # the rounds it makes the artwork of.

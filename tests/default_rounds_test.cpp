@@ -241,19 +241,21 @@ TEST_P(default_rounds, PalettesKeepCreaturesAndTextInSight) {
     }
 }
 
-// The door frames are posts of wall colours around a colour-2 doorway, so a
-// closed doorway looks the same before and after an item, and the door and
-// energy items differ in a sixth of their pixels at least.
+// The door frames are wall colours all through, and colour 2 wherever an item
+// is put, so a closed doorway looks the same before and after an item (an
+// erased item leaves colour 2); the door and energy items differ in a sixth
+// of their pixels at least.
 TEST_P(default_rounds, TheArtworkHoldsItsFixedPictures) {
     setactivepage(ART_PAGE);
     for (int door = 0; door < 4; ++door) {
         const screen_rect& f = DOOR_FRAME_PLACES[door];
-        const bool horizontal = f.x2 - f.x1 > f.y2 - f.y1;
+        const screen_rect& item = item_rects[door];
+        const screen_point at = door_frame_positions[door];
         for (int y = f.y1; y <= f.y2; ++y)
             for (int x = f.x1; x <= f.x2; ++x) {
-                const int offset = horizontal ? x - f.x1 : y - f.y1;
+                const int px = at.x + x - f.x1, py = at.y + y - f.y1;  // where the game puts it
                 const int colour = getpixel(x, y);
-                if (offset >= 7 && offset <= 64)
+                if (px >= item.x1 && px <= item.x2 && py >= item.y1 && py <= item.y2)
                     ASSERT_EQ(colour, 2) << "door " << door << " at " << x << "," << y;
                 else
                     ASSERT_TRUE(is_wall(colour)) << "door " << door << " at " << x << "," << y;
@@ -271,7 +273,7 @@ TEST_P(default_rounds, TheArtworkHoldsItsFixedPictures) {
     setactivepage(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rounds, default_rounds, testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Rounds, default_rounds, testing::Values(0, 1, 2),
                          [](const testing::TestParamInfo<int>& info) {
                              return "round" + std::to_string(info.param);
                          });

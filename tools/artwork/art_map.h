@@ -1,5 +1,5 @@
 // Map of the default art page: where the generator paints each picture of a
-// round's artwork. Both default rounds use the same places, each drawing its
+// round's artwork. The default rounds use the same places, each drawing its
 // own look into them; the room files in data/ name these rectangles.
 #pragma once
 
@@ -68,12 +68,12 @@ constexpr art_piece COL48{"column 48", 148, 0, 48, 48};
 constexpr art_piece BLK48{"block 48", 198, 0, 48, 48};
 constexpr art_piece BLK64{"block 64", 82, 0, 64, 64};
 
-// Set pieces (round 0 / round 1).
-constexpr art_piece SET80{"fountain / kiln", 0, 0, 80, 80};
-constexpr art_piece SET96{"sarcophagus / workbench", 130, 84, 96, 48};
-constexpr art_piece POOL{"pool / vat", 0, 84, 128, 64};
-constexpr art_piece STATUE{"obelisk / barrels", 248, 0, 32, 48};
-constexpr art_piece TREE{"crystals / tree", 228, 84, 48, 48};
+// Set pieces (round 0 / round 1 / round 2).
+constexpr art_piece SET80{"fountain / kiln / quatrefoil fountain", 0, 0, 80, 80};
+constexpr art_piece SET96{"sarcophagus / workbench / cold frame", 130, 84, 96, 48};
+constexpr art_piece POOL{"pool / vat / lily pond", 0, 84, 128, 64};
+constexpr art_piece STATUE{"obelisk / barrels / urn", 248, 0, 32, 48};
+constexpr art_piece TREE{"crystals / tree / shrub", 228, 84, 48, 48};
 // Channels tile end to end; bridges are laid across them.
 constexpr art_piece CHAN_H{"channel horizontal", 0, 152, 128, 32};
 constexpr art_piece CHAN_V{"channel vertical", 549, 0, 32, 128};
@@ -100,6 +100,8 @@ constexpr art_piece LETTER_D{"letter d", 128, 360, 80, 120};
 constexpr art_piece LETTER_R{"letter r", 212, 400, 64, 80};
 constexpr art_piece LETTER_E{"letter e", 276, 400, 80, 80};
 constexpr art_piece LETTER_L{"letter l", 360, 360, 20, 120};
+// The keys of the title screen on a sign (drawn by round 2).
+constexpr art_piece KEY_SIGN{"key sign", 462, 200, 176, 96};
 }  // namespace art
 
 // Every room piece and fixed place, for the overlap check of the generator.

@@ -26,7 +26,7 @@ const art_piece* const all_art_pieces[] = {
     &art::GRATE, &art::RUNE, &art::PEBBLES, &art::LAMP,
     &art::NICHE, &art::FRIEZE, &art::GATE,
     &art::LETTER_N, &art::LETTER_I, &art::LETTER_D, &art::LETTER_R, &art::LETTER_E,
-    &art::LETTER_L,
+    &art::LETTER_L, &art::KEY_SIGN,
 };
 const int all_art_piece_count = static_cast<int>(sizeof all_art_pieces / sizeof all_art_pieces[0]);
 
@@ -225,6 +225,8 @@ void draw_round_art(int round) {
     draw_gauge();
     if (round == 0)
         draw_stone_kit();
-    else
+    else if (round == 1)
         draw_brick_kit();
+    else
+        draw_garden_kit();
 }
