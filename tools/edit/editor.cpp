@@ -128,7 +128,8 @@ std::string rect_text(const screen_rect& r) {
 
 // The room as the game draws it, or the art page in the room's colours.
 void draw_page() {
-    text_reader reader{room_text(ed.s.room)};
+    text_reader reader;
+    open_text(room_text(ed.s.room), reader);
     read_room(reader);
     if (ed.view == VIEW_ROOM) {
         draw_room_screen(ed.room);

@@ -66,7 +66,8 @@ bool room_from_text(const std::string& text, room_design* room, std::string* rea
     // file leaves out; here that is an empty title and black.
     room_title[0] = '\0';
     std::memset(room_palette, 0, sizeof room_palette);
-    text_reader reader{text};
+    text_reader reader;
+    open_text(text, reader);
     read_room(reader);
     room_design out;
     out.title = room_title;
