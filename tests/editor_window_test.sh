@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The room editor in a real window under Xvfb, driven by real mouse and key
 # events: take a piece from the art page, put it twice, drag one copy away,
-# undo the drag, nudge that copy with Shift+Right, save. Then a file changed
+# undo the drag, nudge that copy with Shift+Right, play the room with F5 and
+# come back with Escape, save. Then a file changed
 # on disk is only overwritten by a second Ctrl+S, and an unsaved change needs
 # a second Escape to leave.
 # Usage: editor_window_test.sh NIDREL_TOOL SOURCE_DIR
@@ -46,6 +47,9 @@ at 200 100; xdotool click 1; pause
 at 105 105; xdotool mousedown 1; at 130 150; at 155 205; pause; xdotool mouseup 1; pause
 xdotool key ctrl+z; pause
 xdotool key shift+Right; pause
+# Play the room and come back: nothing of the edits is lost.
+xdotool key F5; sleep 1.5
+xdotool key Escape; sleep 1
 xdotool key ctrl+s; pause
 cp 20.0 ../saved
 # Changed on disk: one Ctrl+S keeps that file, the second overwrites it.

@@ -62,7 +62,7 @@ const char* const HELP[] = {
     "              (or click a swatch and the bars in the panel)",
     "T             type the title (Enter or Escape ends)",
     "G             grid: off, 8 pixels, 1 pixel (puts snap to it)",
-    "W             colour what the player counts as wall",
+    "W             colour what the player counts as wall      P  panel up / down",
     "N             next finding of the round check",
     "Ctrl+Z        undo        Ctrl+Y, Ctrl+Shift+Z  redo",
     "Ctrl+S        save        F5  play the room (Escape comes back)",
@@ -81,6 +81,7 @@ struct editor {
     int copy = -1;   // its selected copy, -1 for none
     int grid = 0;    // 0, 8 or 1
     bool walls = false, help = false;
+    bool panel_below = false;  // P puts the panel at the foot of the play area
     bool typing = false;
     room_design typing_before;
     int colour = 15, component = 0;
@@ -115,7 +116,13 @@ void on_close_request() { close_requested = true; }
 
 int snap(int v) { return ed.grid == 8 ? v / 8 * 8 : v; }
 
-bool panel_at_top() { return !(ed.drag != DRAG_NONE && ed.mouse_y < PANEL_HEIGHT + 8); }
+// The panel gives way to a drag that comes near it.
+bool panel_at_top() {
+    const bool top = !ed.panel_below;
+    if (ed.drag == DRAG_NONE || ed.drag == DRAG_BAR) return top;
+    const bool near = top ? ed.mouse_y < PANEL_HEIGHT + 8 : ed.mouse_y > play_max_y - PANEL_HEIGHT - 8;
+    return near != top;
+}
 int panel_top() { return panel_at_top() ? 0 : play_max_y + 1 - PANEL_HEIGHT; }
 bool in_panel(int y) { return y >= panel_top() && y < panel_top() + PANEL_HEIGHT; }
 
@@ -194,13 +201,14 @@ void draw_room_marks() {
     if (ed.finding < static_cast<int>(ed.findings.size())) {
         const round_problem& f = ed.findings[ed.finding];
         if (f.x1 >= 0) {
+            // The place itself tinted, framed in dashes and ringed wider.
+            mark_fill(f.x1, f.y1, f.x2, f.y2, 0x90FF0000u);
             for (int grow = 1; grow <= 3; ++grow)
-                mark_frame(f.x1 - grow, f.y1 - grow, f.x2 + grow, f.y2 + grow, MARK_RED);
-            const int cx = (f.x1 + f.x2) / 2, cy = (f.y1 + f.y2) / 2;
-            mark_line(cx - 14, cy, cx - 6, cy, MARK_RED);
-            mark_line(cx + 6, cy, cx + 14, cy, MARK_RED);
-            mark_line(cx, cy - 14, cx, cy - 6, MARK_RED);
-            mark_line(cx, cy + 6, cx, cy + 14, MARK_RED);
+                mark_dashed_frame(f.x1 - grow, f.y1 - grow, f.x2 + grow, f.y2 + grow, MARK_RED,
+                                  MARK_WHITE);
+            for (int grow = 10; grow <= 11; ++grow)
+                mark_dashed_frame(f.x1 - grow, f.y1 - grow, f.x2 + grow, f.y2 + grow, MARK_YELLOW,
+                                  0xFF000000u);
         }
     }
 }
@@ -498,6 +506,7 @@ void on_key(int key) {
             return;
         case 'g': case 'G': ed.grid = ed.grid == 0 ? 8 : ed.grid == 8 ? 1 : 0; return;
         case 'w': case 'W': ed.walls = !ed.walls; return;
+        case 'p': case 'P': ed.panel_below = !ed.panel_below; return;
         case 'n': case 'N':
             if (!ed.findings.empty()) ed.finding = (ed.finding + 1) % static_cast<int>(ed.findings.size());
             return;
@@ -505,14 +514,15 @@ void on_key(int key) {
     }
 }
 
-// A click or drag in the panel's palette strip.
-void on_panel(const pointer_event& e) {
+// A click or drag in the panel's palette strip; false when it hits none of
+// it, and the click then goes to what lies under the panel.
+bool on_panel(const pointer_event& e) {
     const int y = panel_top() + 2 + 2 * MARK_LINE_HEIGHT;
-    if (ed.typing || e.y < y - 1 || e.y > y + 10) return;
+    if (ed.typing || e.y < y - 1 || e.y > y + 10) return false;
     if (e.x >= SWATCH_X && e.x < SWATCH_X + COLOUR_COUNT * SWATCH_W) {
         ed.colour = (e.x - SWATCH_X) / SWATCH_W;
         ed.overlay_dirty = true;
-        return;
+        return true;
     }
     for (int k = 0; k < 3; ++k) {
         const int x = BARS_X + k * (BAR_W + BAR_GAP + 16);
@@ -524,7 +534,9 @@ void on_panel(const pointer_event& e) {
         }
         ed.s.room.palette[ed.colour][k] = static_cast<int16_t>(std::clamp(e.x - x, 0, int{COMPONENT_MAX}));
         changed();
+        return true;
     }
+    return false;
 }
 
 void on_pointer(const pointer_event& e) {
@@ -584,10 +596,7 @@ void on_pointer(const pointer_event& e) {
     // A button press.
     ed.message.clear();
     ed.escape_asked = false;
-    if (in_panel(e.y)) {
-        on_panel(e);
-        return;
-    }
+    if (in_panel(e.y) && on_panel(e)) return;
     if (ed.view == VIEW_ART) {
         ed.drag = DRAG_RECT;
         ed.drag_x = std::clamp(e.x, 0, SCREEN_WIDTH - 1);

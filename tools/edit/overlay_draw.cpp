@@ -58,6 +58,21 @@ void mark_line(int x1, int y1, int x2, int y2, uint32_t colour) {
     }
 }
 
+void mark_dashed_frame(int x1, int y1, int x2, int y2, uint32_t first, uint32_t second) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    for (int x = x1; x <= x2; ++x) {
+        const uint32_t colour = (x - x1) / 4 % 2 ? second : first;
+        mark_pixel(x, y1, colour);
+        mark_pixel(x, y2, colour);
+    }
+    for (int y = y1; y <= y2; ++y) {
+        const uint32_t colour = (y - y1) / 4 % 2 ? second : first;
+        mark_pixel(x1, y, colour);
+        mark_pixel(x2, y, colour);
+    }
+}
+
 int mark_text_width(const std::string& text) {
     const glyph_font& font = small_glyphs();
     int width = 0;

@@ -15,6 +15,8 @@ void mark_pixel(int x, int y, uint32_t colour);
 void mark_fill(int x1, int y1, int x2, int y2, uint32_t colour);
 void mark_frame(int x1, int y1, int x2, int y2, uint32_t colour);
 void mark_line(int x1, int y1, int x2, int y2, uint32_t colour);
+// A frame in dashes of 4 pixels, the two colours by turns: seen on any ground.
+void mark_dashed_frame(int x1, int y1, int x2, int y2, uint32_t first, uint32_t second);
 // Text in the small stroked font, about 9 pixels high, top at y; returns
 // the x after it.
 int mark_text(int x, int y, const std::string& text, uint32_t colour);
