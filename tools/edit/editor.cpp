@@ -49,24 +49,24 @@ constexpr int PANEL_HEIGHT = PANEL_LINES * MARK_LINE_HEIGHT + 4;
 constexpr int SWATCH_X = 4, SWATCH_W = 14;
 constexpr int BARS_X = SWATCH_X + COLOUR_COUNT * SWATCH_W + 90, BAR_W = 64, BAR_GAP = 24;
 
+// The keys, a tab between a key and what it does.
 const char* const HELP[] = {
     "Room editor keys",
-    "Tab           art page / room",
-    "  art page:   drag a rectangle to take a piece; click a piece to pick it",
-    "  room:       click to put the piece; drag a copy to move it",
-    "              Shift+click puts a copy over another",
-    "Arrows        nudge the copy by 1 pixel, with Shift by 8",
-    "PgUp PgDn     previous / next piece     Home End  previous / next copy",
-    "Delete        remove the copy           Shift+Delete  remove the piece",
-    "[ ]           pick a colour     C  red, green or blue     + -  change it",
-    "              (or click a swatch and the bars in the panel)",
-    "T             type the title (Enter or Escape ends)",
-    "G             grid: off, 8 pixels, 1 pixel (puts snap to it)",
-    "W             colour what the player counts as wall      P  panel up / down",
-    "N             next finding of the round check",
-    "Ctrl+Z        undo        Ctrl+Y, Ctrl+Shift+Z  redo",
-    "Ctrl+S        save        F5  play the room (Escape comes back)",
-    "Escape        leave (twice with unsaved changes)     F1  this help",
+    "Tab\tthe art page, and back to the room",
+    "  art page\tdrag a rectangle to take a piece; a click picks the piece under it",
+    "  room\tclick to put the piece; drag a copy to move it; Shift+click always puts",
+    "Arrows\tnudge the selected copy by 1 pixel, with Shift by 8",
+    "PgUp PgDn\tthe previous / next piece;  Home End: its copies",
+    "Delete\tremove the copy;  Shift+Delete: the whole piece",
+    "[ ]  C  + -\tpick a colour, its red, green or blue, change it (or click the panel)",
+    "T\ttype the title (Enter or Escape ends)",
+    "G\tgrid: 8 pixels, 1 pixel, none (puts and drags snap to it)",
+    "W\tcolour what the player counts as wall",
+    "N  P\tthe next finding of the round check;  the panel down / up",
+    "Ctrl+Z\tundo;  Ctrl+Y or Ctrl+Shift+Z: redo",
+    "Ctrl+S\tsave (twice over a file changed on disk)",
+    "F5\tplay the room; Escape comes back",
+    "Escape\tleave (twice with unsaved changes);  F1: this help",
 };
 
 enum view_kind { VIEW_ROOM, VIEW_ART };
@@ -302,8 +302,12 @@ void draw_help() {
     const int lines = static_cast<int>(std::size(HELP));
     const int top = 60, left = 40;
     mark_fill(left - 8, top - 8, SCREEN_WIDTH - left + 8, top + lines * 14 + 4, 0xE0000000u);
-    for (int i = 0; i < lines; ++i)
-        mark_text(left, top + i * 14, HELP[i], i == 0 ? MARK_YELLOW : MARK_WHITE);
+    for (int i = 0; i < lines; ++i) {
+        const std::string line = HELP[i];
+        const std::size_t tab = line.find('\t');
+        mark_text(left, top + i * 14, line.substr(0, tab), i == 0 ? MARK_YELLOW : MARK_WHITE);
+        if (tab != std::string::npos) mark_text(left + 110, top + i * 14, line.substr(tab + 1), MARK_WHITE);
+    }
 }
 
 void draw_overlay() {
