@@ -28,12 +28,13 @@
 #include "play/player.h"
 #include "play/round_check.h"
 #include "play/status_bar.h"
+#include "screens/messages.h"
 
 namespace {
 
 // Keys as getch gives them; an extended key is EXTENDED plus its scan code.
 constexpr int EXTENDED = 256;
-constexpr int KEY_TAB = 9, KEY_ENTER = 13, KEY_BACKSPACE = 8, KEY_ESC = 27;
+constexpr int KEY_TAB = 9;
 constexpr int CTRL_S = 19, CTRL_Y = 25, CTRL_Z = 26;
 constexpr int KEY_F1 = EXTENDED + SCAN_F1, KEY_F5 = EXTENDED + SCAN_F1 + 4;
 
@@ -407,7 +408,7 @@ void leave_or_ask() {
 }
 
 void on_title_key(int key) {
-    if (key == KEY_ENTER || key == KEY_ESC) {
+    if (key == KEY_ENTER || key == KEY_ESCAPE) {
         ed.typing = false;
         commit_change(ed.s, ed.typing_before);
         changed();
@@ -427,14 +428,20 @@ void on_key(int key) {
         return;
     }
     const int mods = key_modifiers();
-    if (key != KEY_ESC) ed.escape_asked = false;
+    // A key in the middle of a drag ends it where it is (Escape takes it back).
+    if (key != KEY_ESCAPE && (ed.drag == DRAG_COPY || ed.drag == DRAG_BAR)) {
+        commit_change(ed.s, ed.drag_before);
+        ed.drag = DRAG_NONE;
+        changed();
+    }
+    if (key != KEY_ESCAPE) ed.escape_asked = false;
     if (key != CTRL_S) ed.overwrite_asked = false;
     ed.message.clear();
     ed.overlay_dirty = true;
     const bool shift = mods & MOD_SHIFT;
     const int count = static_cast<int>(ed.s.room.pieces.size());
     switch (key) {
-        case KEY_ESC:
+        case KEY_ESCAPE:
             if (ed.drag != DRAG_NONE) {
                 ed.s.room = ed.drag_before;
                 ed.drag = DRAG_NONE;
@@ -547,7 +554,7 @@ void on_pointer(const pointer_event& e) {
     ed.mouse_x = e.x;
     ed.mouse_y = e.y;
     if (e.kind == POINTER_MOTION) {
-        if (ed.drag == DRAG_COPY) {
+        if (ed.drag == DRAG_COPY && ed.copy >= 0) {
             room_piece& p = ed.s.room.pieces[ed.piece];
             p.positions[ed.copy] = keep_on_page(p.rect, snap(e.x - ed.grab_dx), snap(e.y - ed.grab_dy));
             changed();

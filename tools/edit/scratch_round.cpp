@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "play/round.h"
 #include "play/status_bar.h"
+#include "screens/messages.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void reload_home_round(const scratch_round& scratch, int16_t round) {
 bool close_asked = false;
 void escape_on_request() {
     close_asked = true;
-    push_key(27);
+    push_key(KEY_ESCAPE);
 }
 
 }  // namespace
