@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -241,6 +242,39 @@ TEST(RoomEditor, TheCopyUnderAClickIsTheOneShown) {
             ++compared;
         }
     EXPECT_EQ(compared, 48 * 48);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor on the headless driver, by script: F5 plays the room as room 1
+// of a scratch round and Escape comes back; T types onto the title, Ctrl+S
+// (its control character) saves, and the end request leaves.
+TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
+    scratch_dir dir;
+    const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data/";
+    for (const std::string& name : files_in(data)) write_file(dir.file(name), read_file(data + name));
+    write_file(dir.file("script"),
+               "wait 0.5\nkey f5\nwait 1\nkey esc\nwait 0.5\nkey t\ntype X\nkey enter\n"
+               "key #19\nwait 0.5\nquit\n");
+    const run_result r = run_program(NIDREL_TOOL, dir.path, {"edit", "0", "1"},
+                                     {{"NIDREL_VIDEO", "headless"},
+                                      {"NIDREL_SCRIPT", dir.file("script")},
+                                      {"NIDREL_TRACE", dir.file("trace")}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> events = trace_events(read_file(dir.file("trace")));
+    // Play prepares the scratch round (the editor's own check shows rooms
+    // but prepares no round) and shows its room 1.
+    const auto played = std::find(events.begin(), events.end(), "round 0");
+    ASSERT_NE(played, events.end());
+    EXPECT_NE(std::find(played, events.end(), "room 1"), events.end());
+    const std::string before = read_file(data + "1.0");
+    const std::string after = read_file(dir.file("1.0"));
+    const std::size_t line = before.find('\n');
+    EXPECT_EQ(after, before.substr(0, line) + "X" + before.substr(line));
+    // Nothing else is left in the round's folder.
+    EXPECT_EQ(files_in(dir.path).size(), files_in(data).size() + 2);  // script, trace
 }
 
 }  // namespace
