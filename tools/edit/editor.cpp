@@ -241,6 +241,13 @@ void draw_art_marks() {
     const int ly = r.y2 + 14 < SCREEN_HEIGHT ? r.y2 + 3 : r.y1 - 11;
     mark_fill(lx - 1, ly - 1, lx + mark_text_width(last) + 1, ly + 9, PANEL_SHADE);
     mark_text(lx, ly, last, colour);
+    // The size, and while it cannot be a piece, why.
+    const std::string size = std::to_string(rect_width(r)) + "x" + std::to_string(rect_height(r)) +
+                             (fault.empty() ? "" : ": " + fault);
+    const int sy = ly + 12 < SCREEN_HEIGHT ? ly + 12 : fy - 12;
+    const int sx = std::clamp(lx, 0, std::max(0, SCREEN_WIDTH - mark_text_width(size) - 2));
+    mark_fill(sx - 1, sy - 1, sx + mark_text_width(size) + 1, sy + 9, PANEL_SHADE);
+    mark_text(sx, sy, size, colour);
 }
 
 std::string piece_line() {
@@ -593,7 +600,8 @@ void on_pointer(const pointer_event& e) {
             }
             std::string why;
             if (!add_piece(ed.s, r, &why)) {
-                say("not taken: " + why);
+                say("not taken: " + std::to_string(rect_width(r)) + "x" +
+                    std::to_string(rect_height(r)) + " " + why);
                 return;
             }
             ed.piece = static_cast<int>(ed.s.room.pieces.size()) - 1;

@@ -128,8 +128,7 @@ std::string piece_fault(const screen_rect& r) {
     if (!on_page(r)) return "a corner off the art page";
     if (imagesize(r.x1, r.y1, r.x2, r.y2) == 0) {
         const unsigned bytes = 6 + 4 * ((rect_width(r) + 7) / 8) * rect_height(r);
-        return std::to_string(rect_width(r)) + "x" + std::to_string(rect_height(r)) +
-               " needs an image block of " + std::to_string(bytes) + " bytes, over 65535";
+        return "needs an image block of " + std::to_string(bytes) + " bytes, over 65535";
     }
     return "";
 }
