@@ -277,12 +277,20 @@ std::string finding_line() {
            (f.line > 0 ? " (line " + std::to_string(f.line) + ")" : "") + ": " + f.text;
 }
 
+// The text cut with "..." where it would pass the right edge.
+std::string fitted(const std::string& text, int x) {
+    if (x + mark_text_width(text) < SCREEN_WIDTH - 2) return text;
+    std::string cut = text;
+    while (!cut.empty() && x + mark_text_width(cut + "...") >= SCREEN_WIDTH - 2) cut.pop_back();
+    return cut + "...";
+}
+
 void draw_panel() {
     const int top = panel_top();
     mark_fill(0, top, SCREEN_WIDTH - 1, top + PANEL_HEIGHT - 1, PANEL_SHADE);
-    mark_text(4, top + 2, piece_line(), MARK_WHITE);
+    mark_text(4, top + 2, fitted(piece_line(), 4), MARK_WHITE);
     const bool problem = ed.message.empty() && !ed.findings.empty();
-    mark_text(4, top + 2 + MARK_LINE_HEIGHT, finding_line(), problem ? MARK_RED : MARK_YELLOW);
+    mark_text(4, top + 2 + MARK_LINE_HEIGHT, fitted(finding_line(), 4), problem ? MARK_RED : MARK_YELLOW);
     const int y = top + 2 + 2 * MARK_LINE_HEIGHT;
     if (ed.typing) {
         mark_text(4, y, "Title: " + ed.s.room.title + "_   (Enter or Escape ends)", MARK_GREEN);
