@@ -250,13 +250,14 @@ namespace {
 
 // The editor on the headless driver, by script: F5 plays the room as room 1
 // of a scratch round and Escape comes back; T types onto the title, Ctrl+S
-// (its control character) saves, and the end request leaves.
+// (its control character) saves, and the end request leaves. Its marks stay
+// out of the page: a snapshot is what render writes of the room.
 TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
     scratch_dir dir;
     const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data/";
     for (const std::string& name : files_in(data)) write_file(dir.file(name), read_file(data + name));
     write_file(dir.file("script"),
-               "wait 0.5\nkey f5\nwait 1\nkey esc\nwait 0.5\nkey t\ntype X\nkey enter\n"
+               "wait 0.5\nshot editor.png\nkey f5\nwait 1\nkey esc\nwait 0.5\nkey t\ntype X\nkey enter\n"
                "key #19\nwait 0.5\nquit\n");
     const run_result r = run_program(NIDREL_TOOL, dir.path, {"edit", "0", "1"},
                                      {{"NIDREL_VIDEO", "headless"},
@@ -274,7 +275,12 @@ TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
     const std::size_t line = before.find('\n');
     EXPECT_EQ(after, before.substr(0, line) + "X" + before.substr(line));
     // Nothing else is left in the round's folder.
-    EXPECT_EQ(files_in(dir.path).size(), files_in(data).size() + 2);  // script, trace
+    EXPECT_EQ(files_in(dir.path).size(), files_in(data).size() + 3);  // script, trace, shot
+    write_file(dir.file("1.0"), before);
+    const run_result rendered =
+        run_program(NIDREL_TOOL, dir.path, {"render", "0", "1", "render.png"});
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+    EXPECT_TRUE(read_file(dir.file("editor.png")) == read_file(dir.file("render.png")));
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ bool make_scratch_round(int16_t round, int16_t room, const int16_t exits[4],
     scratch->folder = pattern;
     scratch->home = here;
     scratch->round = round;
+    scratch->room = room;
     const std::string folder = scratch->folder + "/";
     const std::string image = name_of("image", round);
     if (symlink((scratch->home + "/" + image).c_str(), (folder + image).c_str()) != 0) {
@@ -95,6 +96,9 @@ bool make_scratch_round(int16_t round, int16_t room, const int16_t exits[4],
 
 bool update_scratch_room(const scratch_round& scratch, int16_t round, const std::string& room_text,
                          std::string* reason) {
+    // A title room is checked as the title room, and played as room 1.
+    if (scratch.room == 0 && !write(scratch.folder + "/" + name_of("0", round), room_text, reason))
+        return false;
     return write(scratch.folder + "/" + name_of("1", round), room_text, reason);
 }
 
@@ -109,7 +113,7 @@ void remove_scratch_round(scratch_round* scratch) {
 std::vector<round_problem> check_scratch_room(const scratch_round& scratch, int16_t round) {
     std::vector<round_problem> found;
     if (!enter(scratch.folder)) return found;
-    const std::string name = name_of("1", round);
+    const std::string name = name_of(scratch.room == 0 ? "0" : "1", round);
     for (round_problem& problem : check_round(round))
         if (problem.file == name) found.push_back(std::move(problem));
     enter(scratch.home);

@@ -1,7 +1,8 @@
 // A scratch round in a temporary folder, for playing and checking the room
-// being edited: the room as room 1, the round's title room as room 0, its
-// artwork linked, and a maze whose goal is room 2, behind every exit of room
-// 1 that leads to another room in the round's own maze.
+// being edited: the room as room 1, the round's title room as room 0 (the
+// edited room too when it is the title room), its artwork linked, and a maze
+// whose goal is room 2, behind every exit of room 1 that leads to another
+// room in the round's own maze.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@ struct scratch_round {
     std::string folder;  // empty when none is made
     std::string home;    // the round's folder
     int16_t round = 0;
+    int16_t room = 0;  // the room being edited
 };
 
 // `exits` are the room's exits in the round's maze by exit code, -1 where
@@ -25,8 +27,8 @@ bool update_scratch_room(const scratch_round& scratch, int16_t round, const std:
                          std::string* reason);
 void remove_scratch_round(scratch_round* scratch);
 
-// The round checker's findings for room 1 of the scratch round, the room
-// being edited. Headless or window graphics must be started; both pages are
+// The round checker's findings for the room being edited: room 1 of the
+// scratch round, or its title room when the title room is edited. Headless or window graphics must be started; both pages are
 // drawn on.
 std::vector<round_problem> check_scratch_room(const scratch_round& scratch, int16_t round);
 // Plays the scratch round in the current window from room 1, as the game
