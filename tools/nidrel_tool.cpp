@@ -4,7 +4,8 @@
 // closed) on the headless driver and writes a snapshot of the last.
 //   nidrel-tool check ROUND
 // lists the problems of a round's files (tool_check.cpp).
-// convert, map and new are in tool_convert.cpp, tool_map.cpp, tool_new.cpp.
+// convert, map, new and edit are in tool_convert.cpp, tool_map.cpp,
+// tool_new.cpp and tool_edit.cpp (the editor itself in edit/).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,13 +30,14 @@
 #include "tool_convert.h"
 #include "tool_map.h"
 #include "tool_new.h"
+#include "tool_edit.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n"
                          "  nidrel-tool check ROUND               every problem of the round, one a line\n");
-    std::fprintf(stderr, "%s%s%s", convert_usage, map_usage, new_usage);
+    std::fprintf(stderr, "%s%s%s%s", convert_usage, map_usage, new_usage, edit_usage);
     return 2;
 }
 
@@ -91,6 +93,10 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return tool_check(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "new") == 0) {
         const int status = new_round(argc - 2, argv + 2);
+        return status < 0 ? usage() : status;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "edit") == 0) {
+        const int status = tool_edit(argc - 2, argv + 2);
         return status < 0 ? usage() : status;
     }
     long value = 0;

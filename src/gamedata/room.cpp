@@ -50,6 +50,10 @@ void load_room(int16_t room) {
         std::snprintf(message, sizeof message, "LEVELS - can't open input file %s", name);
         fatal_error(message);
     }
+    read_room(reader);
+}
+
+void read_room(text_reader& reader) {
     for (clip_record& record : clip_records) record.used = 0;
 
     // The title: everything up to the first line feed, cut to 49 characters.

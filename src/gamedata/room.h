@@ -26,6 +26,10 @@ extern char last_room_file[24];
 // "R.N": the room number, a full stop and the round number.
 void room_file_name(int16_t room, char* name, int size);
 void load_room(int16_t room);
+// What load_room does once the file is open: the room's text into
+// room_title, room_palette and clip_records.
+struct text_reader;
+void read_room(text_reader& reader);
 void check_room();
 void draw_room();
 void free_room();

@@ -3,15 +3,19 @@
 #include "platform/files.h"
 
 bool open_text_file(const char* name, std::size_t limit, text_reader& reader) {
-    reader = text_reader{};
     std::string bytes, reason;
     if (!read_regular_file(name, limit, bytes, reason)) return false;
+    open_text(bytes, reader);
+    return true;
+}
+
+void open_text(const std::string& bytes, text_reader& reader) {
+    reader = text_reader{};
     reader.text.reserve(bytes.size());
     for (const char c : bytes) {
         if (c == 26) break;
         if (c != '\r') reader.text.push_back(c);
     }
-    return true;
 }
 
 namespace {

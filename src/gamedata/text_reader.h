@@ -14,6 +14,8 @@ struct text_reader {
 // Reads the file, at most `limit` bytes of it (the rest counts as not there);
 // false when it cannot be opened: missing, or not a regular file.
 bool open_text_file(const char* name, std::size_t limit, text_reader& reader);
+// The same for a file's bytes already read.
+void open_text(const std::string& bytes, text_reader& reader);
 
 // Reads up to `count` numbers into holders, skipping white space before each.
 // Returns how many were converted, or -1 when the read is exhausted (the end

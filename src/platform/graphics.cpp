@@ -61,6 +61,8 @@ int planes_row_bytes(int width) { return (width + 7) / 8; }
 
 }  // namespace
 
+const rgb6* standard_colours() { return ega_colours; }
+
 int registerbgidriver() {
     driver_registered = true;
     return 0;

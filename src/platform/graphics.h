@@ -106,6 +106,8 @@ void setrgbpalette(int colour_register, int red, int green, int blue);
 struct rgb6 {
     uint8_t red, green, blue;
 };
+// The 16 colours the registers hold before any room is shown.
+const rgb6* standard_colours();
 // The registers as they stand, for presenting and snapshots.
 const rgb6* palette_registers();
 // A 6-bit component as 8 bits, round(v * 255 / 63): what the window shows and

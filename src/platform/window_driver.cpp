@@ -16,6 +16,7 @@
 #include "platform/display_fd.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/present.h"
 #include "platform/runtime.h"
 #include "platform/timing.h"
@@ -145,7 +146,13 @@ void row_to_surface(const uint8_t* page, int y) {
     };
     const uint8_t* in = page + static_cast<std::size_t>(y) * SCREEN_WIDTH;
     uint32_t* first = row_at(top);
-    if (width == SCREEN_WIDTH * picture_scale) {
+    if (overlay_shown()) {
+        convert_row_scaled(in, surface_colours, 1, line);
+        const SDL_PixelFormat* f = surface->format;
+        blend_overlay_row(y, line, f->Rshift, f->Gshift, f->Bshift);
+        for (int x = SCREEN_WIDTH * picture_scale - 1; x >= 0; --x) line[x] = line[x / picture_scale];
+        std::memcpy(first, line, static_cast<std::size_t>(width) * sizeof line[0]);
+    } else if (width == SCREEN_WIDTH * picture_scale) {
         convert_row_scaled(in, surface_colours, picture_scale, first);
     } else {
         convert_row_scaled(in, surface_colours, picture_scale, line);
@@ -230,9 +237,13 @@ void present_to_renderer(const page_changes& changes) {
     if (whole) {
         palette_to_argb(palette_registers(), colours);
         convert_rows(page_pixels(0), colours, nullptr, pixels);
+        for (int y = 0; y < SCREEN_HEIGHT && overlay_shown(); ++y)
+            blend_overlay_row(y, pixels + y * SCREEN_WIDTH, 16, 8, 0);
         last = SCREEN_HEIGHT - 1;
     } else if (changes.any_row) {
         convert_rows(page_pixels(0), colours, changes.rows, pixels);
+        for (int y = 0; y < SCREEN_HEIGHT && overlay_shown(); ++y)
+            if (changes.rows[y]) blend_overlay_row(y, pixels + y * SCREEN_WIDTH, 16, 8, 0);
         while (first < SCREEN_HEIGHT && !changes.rows[first]) ++first;
         last = SCREEN_HEIGHT - 1;
         while (last >= first && !changes.rows[last]) --last;
@@ -251,6 +262,7 @@ void present_to_renderer(const page_changes& changes) {
 void present_now() {
     page_changes changes;
     take_page_changes(&changes);
+    if (take_overlay_change()) full_upload_needed = true;
     changes_may_wait = false;
     if (use_surface)
         present_to_surface(changes);
@@ -614,10 +626,38 @@ bool on_driver_key(const SDL_KeyboardEvent& event) {
     return false;
 }
 
+int modifier_bits(Uint16 mod) {
+    return (mod & KMOD_SHIFT ? MOD_SHIFT : 0) | (mod & KMOD_CTRL ? MOD_CTRL : 0) |
+           (mod & KMOD_ALT ? MOD_ALT : 0);
+}
+
+// A mouse event for tools, in page pixels (the renderer gives them already).
+void on_mouse(const SDL_Event& event) {
+    pointer_event out{POINTER_MOTION, 0, 0, 0, modifier_bits(SDL_GetModState())};
+    int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+    int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+    if (use_surface) {
+        x = (x - picture_x + picture_scale * SCREEN_WIDTH) / picture_scale - SCREEN_WIDTH;
+        y = (y - picture_y + picture_scale * SCREEN_HEIGHT) / picture_scale - SCREEN_HEIGHT;
+    }
+    out.x = x;
+    out.y = y;
+    if (event.type != SDL_MOUSEMOTION) {
+        out.kind = event.type == SDL_MOUSEBUTTONDOWN ? POINTER_DOWN : POINTER_UP;
+        out.button = event.button.button;
+    }
+    queue_pointer_event(out);
+}
+
 void on_key_down(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
     keypad_digit_given = 0;
     if (on_driver_key(event)) return;
+    note_key_modifiers(modifier_bits(key.mod));
+    if (pointer_input() && (key.mod & KMOD_CTRL) && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        push_key(static_cast<unsigned char>(key.sym - SDLK_a + 1));
+        return;
+    }
     if (key.sym == SDLK_PAUSE) {
         if (!event.repeat) {
             pause_requested = true;
@@ -697,6 +737,9 @@ void on_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT: on_window_event(event.window); break;
         case SDL_KEYDOWN: on_key_down(event.key); break;
         case SDL_TEXTINPUT: on_text(event.text.text); break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: on_mouse(event); break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
@@ -847,6 +890,10 @@ void window_service() {
         last_pump_us = now;
     }
     update_controllers();
+    // Tools that take the mouse turn its events on.
+    const int mouse = pointer_input() ? SDL_ENABLE : SDL_IGNORE;
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+        if (SDL_EventState(type, SDL_QUERY) != mouse) SDL_EventState(type, mouse);
     SDL_Event event;
     while (window != nullptr && !pause_requested &&
            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)

@@ -9,6 +9,11 @@
 void show_room(int16_t room) {
     load_room(room);
     check_room();
+    draw_room_screen(room);
+    trace_event("room %d", room);
+}
+
+void draw_room_screen(int16_t room) {
     room_fade(0);
     draw_room();
     draw_status_bar(room_title);
@@ -20,5 +25,4 @@ void show_room(int16_t room) {
     }
     free_room();
     room_fade(1);
-    trace_event("room %d", room);
 }

@@ -4,3 +4,6 @@
 #include <cstdint>
 
 void show_room(int16_t room);
+// show_room after the room is read and checked: the room in clip_records,
+// room_title and room_palette drawn as its screen, the pieces released.
+void draw_room_screen(int16_t room);

@@ -96,6 +96,9 @@ struct problem_sink {
     problem_list& list;
     std::string file;
     void add(int line, std::string text) { list.push_back({file, line, std::move(text)}); }
+    void add_at(int line, std::string text, int x1, int y1, int x2, int y2) {
+        list.push_back({file, line, std::move(text), x1, y1, x2, y2});
+    }
     // A read stopped short: at text that is not a number, or at the end of
     // the file where `what` should have followed.
     void stopped(number_reader& in, const std::string& what) {
@@ -513,10 +516,11 @@ void check_play_room(int16_t room_number, const room_file& room, const bool has_
         for (int dx = -PLAYER_RADIUS; dx <= PLAYER_RADIUS && start_clear; ++dx) {
             const int x = start_x + dx, y = start_y + dy;
             if (dx * dx + dy * dy > reach || !is_wall_pixel(x, y)) continue;
-            out.add(covering_line(room, x, y),
-                    format("the start point (%d, %d) is not on floor: wall colour %d at (%d, %d) "
-                           "under the player's circle",
-                           start_x, start_y, getpixel(x, y), x, y));
+            out.add_at(covering_line(room, x, y),
+                       format("the start point (%d, %d) is not on floor: wall colour %d at (%d, "
+                              "%d) under the player's circle",
+                              start_x, start_y, getpixel(x, y), x, y),
+                       x, y, x, y);
             start_clear = false;
         }
 
@@ -533,12 +537,13 @@ void check_play_room(int16_t room_number, const room_file& room, const bool has_
         }
     }
     if (stray)
-        out.add(
+        out.add_at(
             covering_line(room, stray_x, stray_y),
             format("colour %d at (%d, %d)%s on the floor: colours 12 to 15 pass for creatures "
                    "and the player",
                    getpixel(stray_x, stray_y), stray_x, stray_y,
-                   stray > 1 ? format(" and %ld more pixels of 12 to 15", stray - 1).c_str() : ""));
+                   stray > 1 ? format(" and %ld more pixels of 12 to 15", stray - 1).c_str() : ""),
+            stray_x, stray_y, stray_x, stray_y);
 
     // Creatures spawn on any open pixel of the range; one on a pixel with no
     // open neighbour dies at its first update.
@@ -573,11 +578,14 @@ void check_play_room(int16_t room_number, const room_file& room, const bool has_
         for (int d = 0; d < 4; ++d) {
             const int16_t exit = static_cast<int16_t>(d ^ 1);
             if (!has_exit[d] || reaches_exit(ring, start_x, start_y, exit)) continue;
-            out.add(0, format("no open path from the start (%d, %d) to the %s doorway%s", start_x,
+            const screen_rect& doorway = doorway_rects[d];
+            out.add_at(0,
+                       format("no open path from the start (%d, %d) to the %s doorway%s", start_x,
                               start_y, DOOR_NAMES[d],
                               exit_to[d] < 0
                                   ? ""
-                                  : format(", whose exit leads to room %d", exit_to[d]).c_str()));
+                                  : format(", whose exit leads to room %d", exit_to[d]).c_str()),
+                       doorway.x1, doorway.y1, doorway.x2, doorway.y2);
         }
         for (int d = 0; d < 4; ++d) door_open[room_number][d] = 0;
     }

@@ -27,6 +27,9 @@ struct round_problem {
     std::string file;  // "3.0", "maze.0", "image.0"
     int line;          // from 1; 0 when no line applies
     std::string text;
+    // The place on the room's screen the problem is about, both corners
+    // included; x1 is -1 when there is none.
+    int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
 };
 
 // What the check learnt of the round, for its summary.

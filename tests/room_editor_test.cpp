@@ -1,0 +1,286 @@
+// The room editor's model: edits and the file each saves, undo and redo back
+// to the bytes opened, the format's limits, the shipped rooms read and
+// written again, and the copy a click finds is the one the game shows there.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "edit/room_model.h"
+#include "gamedata/artwork.h"
+#include "gamedata/room.h"
+#include "gamedata/text_reader.h"
+#include "platform/graphics.h"
+#include "support.h"
+
+namespace {
+
+// Title, sixteen colours (colour i is i i i), nothing else.
+std::string plain_head(const std::string& title) {
+    std::string text = title + "\n";
+    for (int i = 0; i < 16; ++i)
+        text += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i) + "\n";
+    return text;
+}
+
+room_design design_of(const std::string& text) {
+    room_design room;
+    std::string reason;
+    EXPECT_TRUE(room_from_text(text, &room, &reason)) << reason;
+    return room;
+}
+
+const std::string TWO_PIECES = plain_head("Hall") +
+                               "0 0 15 15\n"
+                               "10 20\n"
+                               "30 40\n"
+                               "-1 -1\n"
+                               "100 100 107 103\n"
+                               "-1 -1\n";
+
+struct edit_case {
+    const char* name;
+    std::function<void(room_session&)> edits;
+    std::string saved;
+};
+
+TEST(RoomEditor, EachEditSequenceSavesItsFile) {
+    const std::string head = plain_head("Hall");
+    const std::vector<edit_case> cases = {
+        {"nothing", [](room_session&) {}, TWO_PIECES},
+        {"a copy goes second, drawn last",
+         [](room_session& s) { add_copy(s, 0, 50, 60, nullptr, nullptr); },
+         head + "0 0 15 15\n10 20\n50 60\n30 40\n-1 -1\n100 100 107 103\n-1 -1\n"},
+        {"the first copy of a piece goes first",
+         [](room_session& s) { add_copy(s, 1, 5, 6, nullptr, nullptr); },
+         head + "0 0 15 15\n10 20\n30 40\n-1 -1\n100 100 107 103\n5 6\n-1 -1\n"},
+        {"a copy kept whole at the right edge",
+         [](room_session& s) { add_copy(s, 1, 639, 479, nullptr, nullptr); },
+         head + "0 0 15 15\n10 20\n30 40\n-1 -1\n100 100 107 103\n632 479\n-1 -1\n"},
+        {"move, remove, move back",
+         [](room_session& s) {
+             move_copy(s, 0, 1, 31, 41);
+             remove_copy(s, 0, 0);
+             move_copy(s, 0, 0, 30, 40);
+         },
+         head + "0 0 15 15\n30 40\n-1 -1\n100 100 107 103\n-1 -1\n"},
+        {"a new piece and a removed one",
+         [](room_session& s) {
+             add_piece(s, {639, 479, 600, 470}, nullptr);
+             remove_piece(s, 0);
+             add_copy(s, 1, 0, 0, nullptr, nullptr);
+         },
+         head + "100 100 107 103\n-1 -1\n639 479 600 470\n0 0\n-1 -1\n"},
+        {"colours clamped to 0..63, title cut to 49",
+         [](room_session& s) {
+             set_component(s, 0, 0, 99);
+             set_component(s, 15, 2, -4);
+             set_title(s, std::string(60, 'x'));
+         },
+         [] {
+             std::string text = std::string(49, 'x') + "\n63 0 0\n";
+             for (int i = 1; i < 15; ++i)
+                 text += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i) + "\n";
+             return text + "15 15 0\n0 0 15 15\n10 20\n30 40\n-1 -1\n100 100 107 103\n-1 -1\n";
+         }()},
+        {"undo and redo",
+         [](room_session& s) {
+             remove_piece(s, 1);
+             set_title(s, "Cellar");
+             undo(s);
+             undo(s);
+             redo(s);
+         },
+         head + "0 0 15 15\n10 20\n30 40\n-1 -1\n"},
+        {"a new edit drops the redo",
+         [](room_session& s) {
+             remove_piece(s, 1);
+             undo(s);
+             set_title(s, "Cellar");
+             EXPECT_FALSE(redo(s));
+         },
+         plain_head("Cellar") + "0 0 15 15\n10 20\n30 40\n-1 -1\n100 100 107 103\n-1 -1\n"},
+        {"a drag is one step",
+         [](room_session& s) {
+             const room_design before = s.room;
+             s.room.pieces[0].positions[0] = {11, 21};
+             s.room.pieces[0].positions[0] = {12, 22};
+             commit_change(s, before);
+             set_title(s, "Cellar");
+             undo(s);
+         },
+         head + "0 0 15 15\n12 22\n30 40\n-1 -1\n100 100 107 103\n-1 -1\n"},
+    };
+    for (const edit_case& c : cases) {
+        room_session s = open_session(design_of(TWO_PIECES), TWO_PIECES);
+        c.edits(s);
+        EXPECT_EQ(save_text(s), c.saved) << c.name;
+        // What is saved reads back as the same room.
+        EXPECT_TRUE(design_of(save_text(s)) == s.room) << c.name;
+    }
+}
+
+TEST(RoomEditor, UndoToTheStartGivesTheOpenedBytesBack) {
+    // Not the canonical form: carriage returns, spaces, positions on a line,
+    // an end of file without a line feed.
+    const std::string opened = "Crypt\r\n" + plain_head("").substr(1) +
+                               "  0 0 15 15   1 2  3 4 5 6 -1 -1\r\n8 8 9 9 -1 0";
+    room_session s = open_session(design_of(opened), opened);
+    EXPECT_TRUE(add_piece(s, {0, 0, 7, 7}, nullptr));
+    EXPECT_TRUE(add_copy(s, 2, 3, 3, nullptr, nullptr));
+    EXPECT_TRUE(move_copy(s, 0, 2, 7, 7));
+    EXPECT_TRUE(remove_copy(s, 0, 0));
+    EXPECT_TRUE(set_component(s, 4, 1, 40));
+    EXPECT_TRUE(set_title(s, "Vault"));
+    const std::string edited = save_text(s);
+    EXPECT_NE(edited, opened);
+    EXPECT_TRUE(is_changed(s));
+    int steps = 0;
+    while (undo(s)) ++steps;
+    EXPECT_EQ(steps, 6);
+    EXPECT_FALSE(is_changed(s));
+    EXPECT_EQ(save_text(s), opened);
+    while (redo(s)) {
+    }
+    EXPECT_EQ(save_text(s), edited);
+    // The same edits made anew give the same file.
+    EXPECT_EQ(design_of(edited).title, "Vault");
+}
+
+TEST(RoomEditor, FormatLimitsAreKept) {
+    room_session s = open_session(empty_room(standard_colours(), "New"), "");
+    std::string message;
+    // A full-width piece of 204 rows fits one image block, 205 rows do not.
+    EXPECT_TRUE(add_piece(s, {0, 0, 639, 203}, &message)) << message;
+    EXPECT_FALSE(add_piece(s, {0, 0, 639, 204}, &message));
+    EXPECT_NE(message.find("65535"), std::string::npos) << message;
+    EXPECT_FALSE(add_piece(s, {0, 0, 640, 10}, &message));
+    EXPECT_FALSE(add_piece(s, {-1, 0, 10, 10}, &message));
+    while (static_cast<int>(s.room.pieces.size()) < CLIP_RECORDS)
+        ASSERT_TRUE(add_piece(s, {0, 0, 7, 7}, &message)) << message;
+    const std::size_t steps = s.undo.size();
+    EXPECT_FALSE(add_piece(s, {0, 0, 7, 7}, &message));
+    EXPECT_NE(message.find("20"), std::string::npos) << message;
+    EXPECT_EQ(s.undo.size(), steps);  // a refused edit is no step
+    // Copies stay whole on the page.
+    ASSERT_TRUE(add_copy(s, 0, 5, 5, nullptr, &message));
+    EXPECT_EQ(s.room.pieces[0].positions[0].x, 0);
+    EXPECT_TRUE(move_copy(s, 0, 0, -20, 900));
+    EXPECT_EQ(s.room.pieces[0].positions[0].y, 479);
+    EXPECT_FALSE(move_copy(s, 0, 0, 0, 479));  // no change, no step
+    EXPECT_FALSE(move_copy(s, 0, 1, 0, 0));    // no such copy
+}
+
+TEST(RoomEditor, RoomsTheGameRefusesAreNotOpened) {
+    room_design room;
+    std::string reason;
+    const std::vector<std::string> refused = {
+        "T\n64 0 0\n",
+        plain_head("T") + "0 0 640 10\n-1 -1\n",
+        plain_head("T") + "0 0 10 10\n5 480\n-1 -1\n",
+        plain_head("T") + "0 0 10 10\n-5 0\n-1 -1\n",
+        plain_head("T") + "0 0 639 300\n-1 -1\n",
+    };
+    for (const std::string& text : refused)
+        EXPECT_FALSE(room_from_text(text, &room, &reason)) << text;
+}
+
+// Every room file of data/ reads and is written back byte for byte.
+TEST(RoomEditor, ShippedRoomsSaveUnchanged) {
+    const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data/";
+    int rooms = 0;
+    for (const std::string& name : files_in(data)) {
+        const std::size_t dot = name.find('.');
+        if (dot == std::string::npos || dot == 0 ||
+            name.find_first_not_of("0123456789.") != std::string::npos)
+            continue;
+        const std::string text = read_file(data + name);
+        const room_design room = design_of(text);
+        EXPECT_EQ(room_text(room), text) << name;
+        room_session s = open_session(room, text);
+        EXPECT_EQ(save_text(s), text) << name;
+        ++rooms;
+    }
+    EXPECT_GE(rooms, 20);
+}
+
+// A click finds the copy the game's drawing shows at that pixel: pieces of
+// distinct flat colours, overlapping in table order and within a record.
+TEST(RoomEditor, TheCopyUnderAClickIsTheOneShown) {
+    start_headless_graphics();
+    setactivepage(ART_PAGE);
+    for (int i = 0; i < 4; ++i) {
+        setfillstyle(SOLID_FILL, i + 1);
+        bar(i * 20, 0, i * 20 + 15, 15);
+    }
+    setactivepage(0);
+    room_session s = open_session(empty_room(standard_colours(), "T"), "");
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(add_piece(s, {static_cast<int16_t>(i * 20), 0, static_cast<int16_t>(i * 20 + 15), 15},
+                              nullptr));
+    const int places[][3] = {{0, 10, 10}, {0, 14, 12}, {0, 18, 8},  {1, 20, 20},
+                             {1, 12, 6},  {2, 8, 16},  {3, 16, 16}, {3, 4, 4}};
+    for (const auto& p : places) ASSERT_TRUE(add_copy(s, p[0], p[1], p[2], nullptr, nullptr));
+    // Also a copy in the file's order that is not the last one added.
+    s.room.pieces[0].positions.push_back({22, 22});
+    text_reader reader;
+    open_text(room_text(s.room), reader);
+    read_room(reader);
+    cleardevice();
+    draw_room();
+    free_room();
+    int compared = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            int piece = -1, position = -1;
+            const bool found = copy_at(s.room, x, y, &piece, &position);
+            EXPECT_EQ(found ? piece + 1 : 0, getpixel(x, y)) << x << "," << y;
+            ++compared;
+        }
+    EXPECT_EQ(compared, 48 * 48);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor on the headless driver, by script: F5 plays the room as room 1
+// of a scratch round and Escape comes back; T types onto the title, Ctrl+S
+// (its control character) saves, and the end request leaves. Its marks stay
+// out of the page: a snapshot is what render writes of the room.
+TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
+    scratch_dir dir;
+    const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data/";
+    for (const std::string& name : files_in(data)) write_file(dir.file(name), read_file(data + name));
+    write_file(dir.file("script"),
+               "wait 0.5\nshot editor.png\nkey f5\nwait 1\nkey esc\nwait 0.5\nkey t\ntype X\nkey enter\n"
+               "key #19\nwait 0.5\nquit\n");
+    const run_result r = run_program(NIDREL_TOOL, dir.path, {"edit", "0", "1"},
+                                     {{"NIDREL_VIDEO", "headless"},
+                                      {"NIDREL_SCRIPT", dir.file("script")},
+                                      {"NIDREL_TRACE", dir.file("trace")}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> events = trace_events(read_file(dir.file("trace")));
+    // Play prepares the scratch round (the editor's own check shows rooms
+    // but prepares no round) and shows its room 1.
+    const auto played = std::find(events.begin(), events.end(), "round 0");
+    ASSERT_NE(played, events.end());
+    EXPECT_NE(std::find(played, events.end(), "room 1"), events.end());
+    const std::string before = read_file(data + "1.0");
+    const std::string after = read_file(dir.file("1.0"));
+    const std::size_t line = before.find('\n');
+    EXPECT_EQ(after, before.substr(0, line) + "X" + before.substr(line));
+    // Nothing else is left in the round's folder.
+    EXPECT_EQ(files_in(dir.path).size(), files_in(data).size() + 3);  // script, trace, shot
+    write_file(dir.file("1.0"), before);
+    const run_result rendered =
+        run_program(NIDREL_TOOL, dir.path, {"render", "0", "1", "render.png"});
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+    EXPECT_TRUE(read_file(dir.file("editor.png")) == read_file(dir.file("render.png")));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "edit/overlay_draw.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/graphics.h"
+#include "platform/pointer.h"
+#include "platform/text_glyphs.h"
+
+namespace {
+
+// The small font at 4/10 of its units: capitals about 8 pixels high.
+constexpr int TEXT_NUM = 4, TEXT_DEN = 10;
+
+int scaled(int v) { return (v * TEXT_NUM + (v >= 0 ? TEXT_DEN / 2 : -TEXT_DEN / 2)) / TEXT_DEN; }
+
+}  // namespace
+
+void mark_pixel(int x, int y, uint32_t colour) {
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return;
+    overlay_pixels()[y * SCREEN_WIDTH + x] = colour;
+}
+
+void mark_fill(int x1, int y1, int x2, int y2, uint32_t colour) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, SCREEN_WIDTH - 1);
+    y2 = std::min(y2, SCREEN_HEIGHT - 1);
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) overlay_pixels()[y * SCREEN_WIDTH + x] = colour;
+}
+
+void mark_frame(int x1, int y1, int x2, int y2, uint32_t colour) {
+    mark_line(x1, y1, x2, y1, colour);
+    mark_line(x1, y2, x2, y2, colour);
+    mark_line(x1, y1, x1, y2, colour);
+    mark_line(x2, y1, x2, y2, colour);
+}
+
+void mark_line(int x1, int y1, int x2, int y2, uint32_t colour) {
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        mark_pixel(x1, y1, colour);
+        if (x1 == x2 && y1 == y2) return;
+        const int e2 = 2 * error;
+        if (e2 >= dy) {
+            error += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            error += dx;
+            y1 += sy;
+        }
+    }
+}
+
+void mark_dashed_frame(int x1, int y1, int x2, int y2, uint32_t first, uint32_t second) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    for (int x = x1; x <= x2; ++x) {
+        const uint32_t colour = (x - x1) / 4 % 2 ? second : first;
+        mark_pixel(x, y1, colour);
+        mark_pixel(x, y2, colour);
+    }
+    for (int y = y1; y <= y2; ++y) {
+        const uint32_t colour = (y - y1) / 4 % 2 ? second : first;
+        mark_pixel(x1, y, colour);
+        mark_pixel(x2, y, colour);
+    }
+}
+
+int mark_text_width(const std::string& text) {
+    const glyph_font& font = small_glyphs();
+    int width = 0;
+    for (char c : text) {
+        const int i = static_cast<unsigned char>(c) - GLYPH_FIRST;
+        if (i >= 0 && i < GLYPH_COUNT) width += scaled(font.glyphs[i].advance);
+    }
+    return width;
+}
+
+int mark_text(int x, int y, const std::string& text, uint32_t colour) {
+    const glyph_font& font = small_glyphs();
+    for (char c : text) {
+        const int i = static_cast<unsigned char>(c) - GLYPH_FIRST;
+        if (i < 0 || i >= GLYPH_COUNT) continue;
+        const glyph_entry& g = font.glyphs[i];
+        bool pen = false;
+        int last_x = 0, last_y = 0;
+        for (int k = 0; k < g.count; ++k) {
+            const glyph_vertex& v = font.vertices[g.first + k];
+            if (v.x == GLYPH_PEN_UP) {
+                pen = false;
+                continue;
+            }
+            const int px = x + scaled(v.x), py = y + scaled(v.y - font.cap_top);
+            if (pen) mark_line(last_x, last_y, px, py, colour);
+            else mark_pixel(px, py, colour);
+            pen = true;
+            last_x = px;
+            last_y = py;
+        }
+        x += scaled(g.advance);
+    }
+    return x;
+}

@@ -1,0 +1,88 @@
+// The room editor's model: a room's title, colours and pieces as plain
+// values, the edits made to it with their undo and redo, and the canonical
+// room file text. No window and no pages: the editor's screen draws from it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gamedata/room.h"
+#include "platform/graphics.h"
+
+// A piece: a rectangle of the art page and the places it is put at, in the
+// order of the file.
+struct room_piece {
+    screen_rect rect;
+    std::vector<screen_point> positions;
+};
+
+struct room_design {
+    std::string title;
+    int16_t palette[COLOUR_COUNT][3];
+    std::vector<room_piece> pieces;
+};
+bool operator==(const room_design& a, const room_design& b);
+
+// The largest colour component of a room file.
+constexpr int16_t COMPONENT_MAX = 63;
+
+// An empty room with the given colours and title.
+room_design empty_room(const rgb6* colours, const std::string& title);
+
+// The room of a room file's text as the game reads it, or false with the
+// reason when the game would refuse it.
+bool room_from_text(const std::string& text, room_design* room, std::string* reason);
+// The canonical text: the title line, one line "R G B" for each colour, then
+// each piece as "X1 Y1 X2 Y2", its positions "X Y" a line, and "-1 -1".
+std::string room_text(const room_design& room);
+
+// The width and height of a rectangle with its corners in either order.
+int rect_width(const screen_rect& r);
+int rect_height(const screen_rect& r);
+// An empty reason when the rectangle can be a piece: on the art page and
+// small enough for one image block.
+std::string piece_fault(const screen_rect& r);
+
+// A position that keeps a piece of that size whole on the page: x so that
+// its right edge stays at or left of 639 (the game leaves out a copy past
+// it), y from 0 to 479.
+screen_point keep_on_page(const screen_rect& piece, int x, int y);
+
+// The copy on top at page pixel (x, y), in the order the game draws: false
+// when no copy covers it.
+bool copy_at(const room_design& room, int x, int y, int* piece, int* position);
+
+// An editing session: the room, what it was when opened, and the undo and
+// redo stacks of whole rooms (a room is a few hundred bytes).
+struct room_session {
+    room_design room;
+    room_design opened;
+    std::string opened_text;  // the file's bytes as opened; empty for a new room
+    std::vector<room_design> undo;
+    std::vector<room_design> redo;
+};
+
+room_session open_session(const room_design& room, const std::string& text);
+// The text that Save writes: the file as it was opened while the room is
+// unchanged from it, the canonical text otherwise.
+std::string save_text(const room_session& session);
+bool is_changed(const room_session& session);
+
+// Each edit makes one undo step; a refused edit changes nothing and says why
+// in *message. Piece and position numbers count from 0.
+bool add_piece(room_session& s, const screen_rect& rect, std::string* message);
+// A new copy is drawn over all the others: it goes second in the file, the
+// place the game draws last (first when the piece has no copy yet).
+bool add_copy(room_session& s, int piece, int x, int y, int* position, std::string* message);
+bool move_copy(room_session& s, int piece, int position, int x, int y);
+bool remove_copy(room_session& s, int piece, int position);
+bool remove_piece(room_session& s, int piece);
+bool set_component(room_session& s, int colour, int component, int value);
+bool set_title(room_session& s, const std::string& title);
+
+// A change made in steps (a drag): `before` is the room when it began; one
+// undo step if the room now differs from it.
+void commit_change(room_session& s, const room_design& before);
+
+bool undo(room_session& s);
+bool redo(room_session& s);

@@ -1,0 +1,32 @@
+#include "tool_edit.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "edit/editor.h"
+#include "gamedata/door_table.h"
+#include "platform/runtime.h"
+
+const char* const edit_usage =
+    "  nidrel-tool edit ROUND ROOM           the room editor in a window (F1 in it: its keys)\n";
+
+namespace {
+
+bool number(const char* text, long high, long* value) {
+    if (!*text || std::strlen(text) > 5) return false;
+    for (const char* p = text; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    *value = std::strtol(text, nullptr, 10);
+    return *value <= high;
+}
+
+}  // namespace
+
+int tool_edit(int argc, char** argv) {
+    long round = 0, room = 0;
+    if (argc != 2 || !number(argv[0], 32767, &round) || !number(argv[1], ROOM_LIMIT - 1, &room))
+        return -1;
+    unsetenv("NIDREL_SHOT");
+    if (!platform_start()) return 2;
+    return edit_room_file(static_cast<int16_t>(round), static_cast<int16_t>(room));
+}
