@@ -153,6 +153,28 @@ TEST_F(record_replay, EveryStartOrderFaultEndsWithStatusTwoBeforeTheGame) {
     }
 }
 
+// A script's snapshots are taken again by the replay, at the same moments:
+// on the title, while the first room fades in, in play, at the end.
+TEST_F(record_replay, TheReplayTakesTheScriptsSnapshotsAgain) {
+    write_file(dir.file("shots.script"),
+               "wait 0.1\nshot title.png\nwait 0.2\nkey x\nwait 0.002\nshot fading.png\n"
+               "wait 0.05\nshot fading2.png\nwait 0.5\nkey 6\nshot play.png\nwait 1\nshot last.png\nquit\n");
+    ASSERT_EQ(record(dir.file("shots.script"), {"-d1"}).status, 0);
+    const char* shots[] = {"title.png", "fading.png", "fading2.png", "play.png", "last.png"};
+    std::filesystem::create_directory(dir.file("recorded"));
+    for (const char* shot : shots) {
+        ASSERT_TRUE(file_exists(rounds() + "/" + shot)) << shot;
+        std::filesystem::rename(rounds() + "/" + shot, dir.file("recorded/") + shot);
+    }
+    EXPECT_EQ(replay(dir.file("run.rec")).status, 0);
+    EXPECT_EQ(replayed_trace(), recorded_trace());
+    for (const char* shot : shots) {
+        SCOPED_TRACE(shot);
+        EXPECT_TRUE(read_file(rounds() + "/" + shot) == read_file(dir.file("recorded/") + shot));
+    }
+    EXPECT_FALSE(read_file(dir.file("recorded/title.png")) == read_file(dir.file("recorded/play.png")));
+}
+
 // Every recorded data file is checked before anything is drawn: one changed
 // byte of the maze, a missing room file, a round that has appeared since.
 TEST_F(record_replay, ADataFileThatDiffersFromTheRecordedOneIsRefusedByName) {

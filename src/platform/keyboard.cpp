@@ -104,6 +104,8 @@ int kbhit() {
         act_on_end_request();
         return key_waiting() ? 1 : 0;
     }
+    // A snapshot taken while kbhit looks is a replay's to take at this kbhit.
+    record_wait();
     const int result = poll_buffer();
     record_poll();
     return result;

@@ -29,6 +29,8 @@
 //   file NAME LIMIT SHA    a data file as read, up to LIMIT bytes
 //   file NAME absent       a data file looked for and not found
 //   = EVENT                a trace event, without its time
+//   shot N PATH            a script's snapshot, taken in the Nth wait since
+//                          the last token (or at the next token)
 //   final SCORE NAME       a row of the table at the end
 //   end STATUS SHA         the exit status and the digest of the trace
 // and between them lines of inputs, tokens separated by spaces:
@@ -43,7 +45,7 @@
 
 namespace {
 
-enum class token : uint8_t { read, poll, key, extended, quit, event, run };
+enum class token : uint8_t { read, poll, key, extended, quit, event, shot, run };
 
 struct item {
     token kind;
@@ -74,6 +76,7 @@ uint64_t held_repeats = 0;
 bool have_held = false;
 uint64_t last_read_us = 0;
 uint64_t last_flush_ms = 0;
+uint64_t waits = 0;  // since the last token (recording) or item (replay)
 bool record_failed = false;
 std::map<std::string, std::string> files_noted;  // name and limit -> digest
 sha256_state trace_digest;
@@ -205,6 +208,7 @@ void flush_record() {
 }
 
 void add_token(const std::string& text) {
+    waits = 0;
     if (!group.empty()) group += ' ';
     group += text;
 }
@@ -380,6 +384,20 @@ bool parse_recording(const std::string& text, int& line_number, std::string& rea
             events.push_back(rest);
             p.group_end = static_cast<int64_t>(items.size()) - 1;
             p.have_group = false;
+        } else if (word == "shot") {
+            const std::size_t space = rest.find(' ');
+            uint64_t count = 0;
+            std::string path;
+            if (space == std::string::npos || !decimal(rest.substr(0, space), count) ||
+                !unescaped(rest.substr(space + 1), path) || path.empty()) {
+                reason = "bad shot line";
+                return false;
+            }
+            items.push_back({token::shot, events.size(), static_cast<uint32_t>(std::min<uint64_t>(count, UINT32_MAX))});
+            events.push_back(path);
+            // Like an event, a snapshot is no part of the group after it.
+            p.group_end = static_cast<int64_t>(items.size()) - 1;
+            p.have_group = false;
         } else if (word == "end") {
             uint64_t status = 0;
             const std::size_t space = rest.find(' ');
@@ -451,16 +469,34 @@ void go_astray(const std::string& event) {
     outcome.event = event;
 }
 
-// The next item, after giving the game the keystrokes before it; nullptr at
+void apply_side_item(const item& i) {
+    if (i.kind == token::key)
+        replay_key(static_cast<unsigned char>(i.value), 0);
+    else if (i.kind == token::extended)
+        replay_key(0, static_cast<unsigned char>(i.value));
+    else if (i.kind == token::shot)
+        write_snapshot(events[i.value].c_str());
+}
+
+// In a wait: a snapshot due in it is taken, after the keystrokes before it.
+void take_due_shot() {
+    if (diverged || in_run) return;
+    std::size_t at = position;
+    while (at < items.size() && (items[at].kind == token::key || items[at].kind == token::extended)) ++at;
+    if (at >= items.size() || items[at].kind != token::shot || items[at].begin > waits) return;
+    while (position <= at) apply_side_item(items[position++]);
+}
+
+// The next item, after giving the game the keystrokes (and snapshots) before it; nullptr at
 // the end of the recording or once the replay has gone another way.
 const item* next_input() {
     if (diverged) return nullptr;
     for (const item* i = peek(); i; i = peek()) {
-        if (i->kind != token::key && i->kind != token::extended) return i;
-        if (i->kind == token::key)
-            replay_key(static_cast<unsigned char>(i->value), 0);
-        else
-            replay_key(0, static_cast<unsigned char>(i->value));
+        if (i->kind != token::key && i->kind != token::extended && i->kind != token::shot) {
+            waits = 0;
+            return i;
+        }
+        apply_side_item(*i);
         advance();
     }
     if (!exhausted) {
@@ -587,7 +623,9 @@ uint64_t replay_clock_read() {
 uint64_t replay_now_us() { return replay_us; }
 
 void replay_pause_until(uint64_t moment_us) {
+    ++waits;
     replay_us = std::max(replay_us, moment_us);
+    take_due_shot();
     keep_pace();
     apply_due_events();
 }
@@ -614,6 +652,14 @@ void record_poll() {
     group.clear();
     group_broken = false;
     record_service();
+}
+
+void record_wait() {
+    if (recording()) ++waits;
+}
+
+void record_shot(const char* path) {
+    if (recording()) write_line("shot " + std::to_string(waits) + " " + escaped(path, false));
 }
 
 void record_end_acted() {

@@ -58,6 +58,10 @@ void replay_pause_until(uint64_t moment_us);
 void record_key(unsigned char character, unsigned char scan_code);
 // A kbhit that gives its result (recording).
 void record_poll();
+// A wait of the game, and a script's snapshot taken in one (recording): a
+// replay takes the snapshot in the same wait.
+void record_wait();
+void record_shot(const char* path);
 // An end request acted on (recording).
 void record_end_acted();
 // Replaying: what the recording has for this kbhit: the keys that came

@@ -180,7 +180,10 @@ void apply_command(const script_command& c) {
         case script_op::type:
             for (char ch : c.text) push_key(static_cast<unsigned char>(ch));
             break;
-        case script_op::shot: write_snapshot(c.text.c_str()); break;
+        case script_op::shot:
+            record_shot(c.text.c_str());
+            write_snapshot(c.text.c_str());
+            break;
         case script_op::quit: request_end(); break;
     }
 }

@@ -82,6 +82,7 @@ void pause_until(uint64_t moment_us) {
         replay_pause_until(moment_us);
         return;
     }
+    record_wait();
     if (headless_video()) {
         if (moment_us > virtual_us) virtual_us = moment_us;
         apply_due_events();
