@@ -8,6 +8,8 @@
 #     the window run's hiscores.dat does;
 #  3. a window run killed with SIGKILL in the middle of a room: the recording
 #     replays headless to its cut and ends in order.
+#  4. the played game replayed in the window: Escape sent to it does not
+#     reach the game, and SIGTERM ends the replay in order.
 # With --make-demo, the recording and trace of 2 become tests/demo/window.rec
 # and window.trace.
 # Usage: record_window_test.sh NIDREL_BINARY NIDREL_TOOL SOURCE_DIR [--make-demo]
@@ -100,6 +102,18 @@ wait_for killed.trace ' room 1$' && sleep 1
 kill -KILL "$game"
 wait "$game"
 echo "killed $?" >> "$work/status"
+
+# 4: the played game again in the window; Escape at the title would end a
+# game, not a replay; SIGTERM in the first room ends it.
+(cd "$work/watch" && NIDREL_REPLAY="$work/played.rec" NIDREL_TRACE="$work/watch.trace" \
+    timeout 60 "$@") 2> "$work/watch.err" &
+game=$!
+focus
+wait_for watch.trace ' screen title$' && xdotool key Escape
+wait_for watch.trace ' room 1$' && sleep 1
+kill -TERM "$game"
+wait "$game"
+echo "watched $?" >> "$work/status"
 DRIVE
 chmod +x "$work/drive"
 
@@ -107,11 +121,13 @@ fresh_rounds played
 # A table whose every row a score of 0 beats.
 for i in $(seq 10); do printf -- '-%d\nLow %d\n' "$i" "$i"; done > "$work/played/hiscores.dat"
 fresh_rounds killed
+fresh_rounds watch
 timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive" "$work" "${preload[@]}" "$binary" \
     > "$work/xvfb.out" 2> "$work/xvfb.err" || true
 grep -qx 'replay 0' "$work/status" || fail "the window replay: $(cat "$work/status")"
 grep -qx 'played 0' "$work/status" || fail "the played game: $(cat "$work/status")"
 grep -qx 'killed 137' "$work/status" || fail "the killed game: $(cat "$work/status")"
+grep -qx 'watched 0' "$work/status" || fail "the watched replay: $(cat "$work/status")"
 
 # 1: the same trace in the window as headless.
 cmp -s "$work/headless.trace" "$work/window-replay.trace" ||
@@ -141,6 +157,15 @@ head -n -1 "$work/killed-replay.trace" > "$work/killed-replay.events"
 cmp -s "$work/killed-replay.events" <(head -n "$(wc -l < "$work/killed-replay.events")" "$work/killed.trace") ||
     fail "the cut replay's trace is not the killed run's: $(diff "$work/killed.trace" "$work/killed-replay.trace" | head)"
 grep -qE ' room 1$' "$work/killed-replay.events" || fail "the cut replay did not reach the first room"
+
+# 4: the watched replay went as the game did until SIGTERM ended it in order,
+# with no table written.
+tail -n 1 "$work/watch.trace" | grep -qE '^[0-9]+ end 0$' || fail "the watched replay did not end with end 0"
+head -n -1 "$work/watch.trace" > "$work/watch.events"
+cmp -s "$work/watch.events" <(head -n "$(wc -l < "$work/watch.events")" "$work/played.trace") ||
+    fail "the watched replay's trace is not the game's: $(diff "$work/played.trace" "$work/watch.trace" | head)"
+grep -qE ' room 1$' "$work/watch.events" || fail "the watched replay did not reach the first room"
+[ ! -e "$work/watch/hiscores.dat" ] || fail "the watched replay wrote a table"
 
 if [ "$make_demo" = --make-demo ]; then
     cp "$work/played.rec" "$source_dir/tests/demo/window.rec"
