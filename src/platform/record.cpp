@@ -528,6 +528,22 @@ void keep_pace() {
     }
 }
 
+// Everything a replay read, as before any recording was read.
+void forget_replay() {
+    items.clear();
+    events.clear();
+    files.clear();
+    arguments.clear();
+    start_table.clear();
+    end_table.clear();
+    final_table.clear();
+    have_seed = have_end = diverged = exhausted = finished = in_run = false;
+    position = 0;
+    replay_us = last_read_us = 0;
+    waits = 0;
+    outcome = replay_outcome{};
+}
+
 }  // namespace
 
 bool recording() { return current == mode::record; }
@@ -541,6 +557,7 @@ bool start_record_replay(int argc, char** argv) {
     const char* record = variable("NIDREL_RECORD");
     const char* replay = variable("NIDREL_REPLAY");
     current = mode::off;
+    forget_replay();
     sha256_begin(trace_digest);
     if (record && replay) return fault("NIDREL_REPLAY", 0, "cannot be given with NIDREL_RECORD");
     if (replay) {
