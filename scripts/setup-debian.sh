@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data
-          libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev clang libclang-rt-dev)
+          libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev clang libclang-rt-dev
+          dpkg-dev file lintian desktop-file-utils appstream man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -30,6 +30,9 @@ protected:
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         char error[256] = "";
         ASSERT_TRUE(window_open(1, false, error, sizeof error)) << error;
+        // Controllers are looked for once the first page is on screen.
+        window_present_now();
+        platform::delay(1);
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;

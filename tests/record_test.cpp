@@ -203,6 +203,9 @@ TEST_F(record_replay, ADataFileThatDiffersFromTheRecordedOneIsRefusedByName) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind(std::string("nidrel: ") + c.file + ":0: ", 0), 0u) << r.err;
         EXPECT_EQ(replayed_trace(), "0 end 2\n");
+        const run_result verified = verify(dir.file("run.rec"));
+        EXPECT_EQ(verified.status, 2);
+        EXPECT_EQ(verified.err.rfind(std::string("nidrel: ") + c.file + ":0: ", 0), 0u) << verified.err;
         c.undo();
     }
     EXPECT_EQ(replay(dir.file("run.rec")).status, 0);

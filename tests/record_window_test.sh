@@ -52,8 +52,9 @@ printf 'wait 0.3\nkey x\nwait 1.5\nquit\n' > "$work/short.script"
     NIDREL_TRACE="$work/headless.trace" NIDREL_RECORD="$work/headless.rec" "$binary") \
     2> "$work/headless.err" || fail "the headless recording ended with status $?"
 
-# 2 and 3 need their key events sent once the game is there: this runs inside
-# the X session.
+# 2 to 4 need their key events sent once the game is there: this runs inside
+# the X session. The games run in the background are exec'd, so that the
+# signals go to the game itself; the whole session is bounded by timeout.
 cat > "$work/drive" <<'DRIVE'
 #!/usr/bin/env bash
 set -u
@@ -78,10 +79,11 @@ focus() {
     timeout 60 "$@") 2> "$work/window-replay.err"
 echo "replay $?" >> "$work/status"
 
-# 2: play by keys: start, stand in the first room until the energy is gone,
+# 2: play by keys: start, stand in the first room until the energy is gone
+# (with this seed the creatures take it in some seconds),
 # leave the message, type a name at the table, back to the title, Escape.
-(cd "$work/played" && NIDREL_RECORD="$work/played.rec" NIDREL_TRACE="$work/played.trace" \
-    timeout 120 "$@") 2> "$work/played.err" &
+(cd "$work/played" && NIDREL_SEED=5 NIDREL_RECORD="$work/played.rec" NIDREL_TRACE="$work/played.trace" \
+    exec "$@") 2> "$work/played.err" &
 game=$!
 focus
 wait_for played.trace ' screen title$' && xdotool key x
@@ -93,8 +95,8 @@ wait "$game"
 echo "played $?" >> "$work/status"
 
 # 3: killed one second into the first room.
-(cd "$work/killed" && NIDREL_RECORD="$work/killed.rec" NIDREL_TRACE="$work/killed.trace" \
-    timeout 60 "$@") 2> "$work/killed.err" &
+(cd "$work/killed" && NIDREL_SEED=5 NIDREL_RECORD="$work/killed.rec" NIDREL_TRACE="$work/killed.trace" \
+    exec "$@") 2> "$work/killed.err" &
 game=$!
 focus
 wait_for killed.trace ' screen title$' && xdotool key x
@@ -106,7 +108,7 @@ echo "killed $?" >> "$work/status"
 # 4: the played game again in the window; Escape at the title would end a
 # game, not a replay; SIGTERM in the first room ends it.
 (cd "$work/watch" && NIDREL_REPLAY="$work/played.rec" NIDREL_TRACE="$work/watch.trace" \
-    timeout 60 "$@") 2> "$work/watch.err" &
+    exec "$@") 2> "$work/watch.err" &
 game=$!
 focus
 wait_for watch.trace ' screen title$' && xdotool key Escape
@@ -165,6 +167,7 @@ head -n -1 "$work/watch.trace" > "$work/watch.events"
 cmp -s "$work/watch.events" <(head -n "$(wc -l < "$work/watch.events")" "$work/played.trace") ||
     fail "the watched replay's trace is not the game's: $(diff "$work/played.trace" "$work/watch.trace" | head)"
 grep -qE ' room 1$' "$work/watch.events" || fail "the watched replay did not reach the first room"
+! grep -qE ' dead ' "$work/watch.events" || fail "SIGTERM did not end the watched replay"
 [ ! -e "$work/watch/hiscores.dat" ] || fail "the watched replay wrote a table"
 
 if [ "$make_demo" = --make-demo ]; then

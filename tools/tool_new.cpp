@@ -25,6 +25,7 @@
 #include "gamedata/door_table.h"
 #include "gamedata/room.h"
 #include "gamedata/text_reader.h"
+#include "platform/data_dir.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "play/doors.h"
@@ -34,8 +35,9 @@ const char new_usage[] =
     "                                        image.N, 0.N (title), 1.N (play room),\n"
     "                                        2.N (goal), maze.N; the artwork and title\n"
     "                                        room of default round 0 from DIR (default\n"
-    "                                        " NIDREL_DATA_DIR
-    "); never overwrites a file\n";
+    "                                        the installed rounds, else " NIDREL_DATA_DIR
+    ");\n"
+    "                                        never overwrites a file\n";
 
 namespace {
 
@@ -111,10 +113,25 @@ bool round_number_argument(const char* text, int& round) {
     return round <= 32767;
 }
 
+// The default rounds: those installed with the tool (the tool in
+// PREFIX/games, the rounds in PREFIX/share/games/nidrel), else the source
+// tree's.
+std::string default_rounds() {
+    const std::string folder = program_folder();
+    const std::string own = "/" NIDREL_BIN_DIR;
+    if (folder.size() > own.size() &&
+        folder.compare(folder.size() - own.size(), own.size(), own) == 0) {
+        const std::string installed =
+            folder.substr(0, folder.size() - own.size()) + "/" NIDREL_ROUNDS_DIR;
+        if (is_regular_file((installed + "/0.0").c_str())) return installed;
+    }
+    return NIDREL_DATA_DIR;
+}
+
 }  // namespace
 
 int new_round(int argc, char** argv) {
-    std::string from = NIDREL_DATA_DIR;
+    std::string from = default_rounds();
     int round = -1;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--from") == 0 && i + 1 < argc)

@@ -48,6 +48,8 @@ int verify_recording(const char* path) {
     }
     std::fflush(stdout);
     trace_end(status);
+    // A recording whose data files are not these was refused, and said so.
+    if (!replaying()) return 2;
     const replay_outcome outcome = replay_result();
     if (outcome.reproduced) {
         std::printf("reproduced\n");

@@ -5,10 +5,13 @@
 #include "frame/options.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/program_end.h"
 #include "gamedata/artwork.h"
 #include "gamedata/maze.h"
+#include "platform/data_dir.h"
+#include "platform/record.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -43,6 +46,36 @@ void settle_start_round() {
     while (round_number > 0 && !round_exists(round_number)) --round_number;
 }
 
+namespace {
+
+// The shipped rounds of an installed game: with the program in
+// PREFIX/lib/games/nidrel, they lie in PREFIX/share/games/nidrel. "" for a
+// program anywhere else (a build tree).
+std::string shipped_rounds_folder() {
+    const std::string program = program_folder();
+    const std::string own = "/" NIDREL_GAME_DIR;
+    if (program.size() <= own.size() ||
+        program.compare(program.size() - own.size(), own.size(), own) != 0)
+        return std::string();
+    return program.substr(0, program.size() - own.size()) + "/" NIDREL_ROUNDS_DIR;
+}
+
+}  // namespace
+
+void choose_play_folder() {
+    // Looked for before the folder is settled: no part of a recording, which
+    // holds what the game finds in the folder it plays in.
+    if (is_regular_file("0.0")) return;
+    const std::string shipped = shipped_rounds_folder();
+    if (shipped.empty() || !is_regular_file((shipped + "/0.0").c_str())) return;
+    std::string reason;
+    const std::string folder = user_data_folder("nidrel");
+    if (folder.empty()) fatal_error("no home folder for the game's data");
+    if (!make_folders(folder, reason) || !link_shipped_files(shipped, folder, reason) ||
+        !change_folder(folder, reason))
+        fatal_error(reason.c_str());
+}
+
 void shutdown() {
     closegraph();
     // A table that could not be saved has been reported; the run then ends
@@ -65,6 +98,10 @@ void run_game(int argc, char** argv) {
     // save or restore: the keypad always gives the digits.
     score = 0.0f;
     parse_options(argc, argv);
+    choose_play_folder();
+    // A replay needs the recorded data files, and checks them before anything
+    // is drawn.
+    if (!check_recorded_files()) end_program(2);
     settle_start_round();
     item_rarity = difficulty_table[difficulty_index][0];
     item_life_spread = difficulty_table[difficulty_index][1];

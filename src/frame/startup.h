@@ -4,6 +4,12 @@
 
 void init_graphics();
 void settle_start_round();
+// Where the game plays. A current directory that holds round 0 is kept. Else,
+// when the program is installed beside its shipped rounds, the user's data
+// folder (made at first start) becomes the current directory, with a link to
+// each shipped file the user has no file of that name for; the table and the
+// user's own rounds live there. Else the current directory is kept.
+void choose_play_folder();
 [[noreturn]] void shutdown();
 
 // The whole run after the platform has started: start-up in order, then the

@@ -571,7 +571,6 @@ bool start_record_replay(int argc, char** argv) {
         if (text.size() > RECORDING_FILE_LIMIT) return fault(replay, 0, "longer than 256 MiB");
         int line = 0;
         if (!parse_recording(text, line, reason)) return fault(replay, line, reason);
-        if (!check_files()) return false;
         replay_path = replay;
         current = mode::replay;
         return true;
@@ -585,6 +584,12 @@ bool start_record_replay(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) write_line("arg " + escaped(argv[i], false));
     flush_record();
     return true;
+}
+
+bool check_recorded_files() {
+    if (!replaying() || check_files()) return true;
+    current = mode::off;
+    return false;
 }
 
 char** game_arguments(int argc, char** argv, int& game_argc) {

@@ -18,9 +18,12 @@ constexpr char RECORDING_FIRST_LINE[] = "nidrel-record 1";
 constexpr std::size_t RECORDING_FILE_LIMIT = 256u << 20;
 
 // Called after platform_start with the command line: creates the recording,
-// or reads the recording to replay and checks it and every data file it
-// names. On a fault prints "nidrel: NAME:LINE: reason" and returns false.
+// or reads the recording to replay and checks it. On a fault prints "nidrel: NAME:LINE: reason" and returns false.
 bool start_record_replay(int argc, char** argv);
+// Replaying: checks every data file the recording names, in the folder the
+// game plays in; on a fault prints "nidrel: FILE:0: reason", stops replaying
+// and returns false (the caller ends the run with status 2).
+bool check_recorded_files();
 // The arguments the game runs with: when replaying, the recording's (argv[0]
 // kept), else argv itself. The storage lives to the end of the run.
 char** game_arguments(int argc, char** argv, int& game_argc);

@@ -3,14 +3,17 @@
 #include "platform/window_driver.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "platform/display_fd.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/present.h"
@@ -24,6 +27,8 @@ constexpr uint64_t PRESENT_INTERVAL_US = 16667;
 // Reading the display connection costs several system calls; the game polls
 // about once a millisecond, so more often gains nothing.
 constexpr uint64_t PUMP_INTERVAL_US = 1000;
+// How often controllers are read and new ones looked for.
+constexpr uint64_t CONTROLLER_UPDATE_US = 10000;
 constexpr int DEFAULT_SCALE_LIMIT = 2;
 // Changed rows at most this far apart go to the display as one rectangle.
 constexpr int RUN_GAP_ROWS = 16;
@@ -52,6 +57,9 @@ uint32_t pixels[SCREEN_WIDTH * SCREEN_HEIGHT];
 uint32_t colours[COLOUR_COUNT];
 
 bool presented = false;  // since the window opened
+// The display connection waited on directly, to the microsecond; -1 where
+// only SDL's millisecond wait is to be had.
+int display_wait_fd = -1;
 uint64_t last_pump_us = 0;
 uint64_t last_present_us = 0;
 // Set when a service found the present not yet due and so left the page's
@@ -81,6 +89,8 @@ struct controller {
 };
 controller controllers[MAX_CONTROLLERS];
 bool controllers_started = false;
+bool controllers_tried = false;  // since the window opened
+uint64_t next_controller_update_us = 0;
 
 // The digit a keypad KEYDOWN just gave; the TEXTINPUT that NumLock produces
 // for the same press is dropped.
@@ -348,6 +358,23 @@ uint64_t next_repeat_us() {
     for (const controller& c : controllers)
         if (c.device != nullptr && c.digit != 0) next = std::min(next, c.next_repeat_us);
     return next;
+}
+
+bool any_controller_open() {
+    for (const controller& c : controllers)
+        if (c.device != nullptr) return true;
+    return false;
+}
+
+// SDL would read the joysticks and their hot-plug monitor at every pump of
+// the display, a thousand times a second in play; a hundred is plenty for
+// hands. The events it finds are queued for the next look at the queue.
+void update_controllers() {
+    if (!controllers_started) return;
+    const uint64_t now = platform::now_us();
+    if (now < next_controller_update_us) return;
+    SDL_GameControllerUpdate();
+    next_controller_update_us = now + CONTROLLER_UPDATE_US;
 }
 
 void on_controller_event(const SDL_Event& event) {
@@ -737,6 +764,10 @@ bool window_open(int scale, bool fullscreen, char* error, int error_size) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // The game takes only printable ASCII, which needs no compose sequences;
+    // parsing the locale's compose table would cost about ten milliseconds
+    // of every start. A table the user names is still read.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fill_error(error, error_size, "cannot start SDL video");
         SDL_Quit();
@@ -768,9 +799,7 @@ bool window_open(int scale, bool fullscreen, char* error, int error_size) {
         window_close();
         return false;
     }
-
-    // Controllers are optional: without the subsystem the keyboard still plays.
-    controllers_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    display_wait_fd = display_fd(window);
 
     // The game reads no mouse; ignored events do not wake window_sleep.
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
@@ -791,12 +820,14 @@ void window_close() {
         if (c.device != nullptr) close_controller(c);
     if (controllers_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     controllers_started = false;
+    controllers_tried = false;
     if (texture != nullptr) SDL_DestroyTexture(texture);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    display_wait_fd = -1;
     surface = nullptr;
     surface_stale = true;
     if (video_started) {
@@ -815,6 +846,7 @@ void window_service() {
         SDL_PumpEvents();
         last_pump_us = now;
     }
+    update_controllers();
     SDL_Event event;
     while (window != nullptr && !pause_requested &&
            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
@@ -822,6 +854,15 @@ void window_service() {
     if (window != nullptr && pause_requested) run_pause();
     if (window != nullptr) repeat_directions();
     if (window != nullptr) present_due_changes();
+    // Finding controllers walks the input devices (tens of milliseconds):
+    // done once the first page is on screen, so that it never delays it.
+    // Controllers are optional: without the subsystem the keyboard still plays.
+    if (window != nullptr && presented && !controllers_tried) {
+        controllers_tried = true;
+        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+        controllers_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        next_controller_update_us = 0;
+    }
 }
 
 void window_sleep(uint64_t max_us) {
@@ -836,9 +877,28 @@ void window_sleep(uint64_t max_us) {
         const uint64_t now = platform::now_us();
         wait_us = std::min(wait_us, repeat > now ? repeat - now : 0);
     }
-    const uint64_t ms = std::clamp<uint64_t>((wait_us + 999) / 1000, 1, INT_MAX);
-    // Reads the display connection while it waits: counts as a pump.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    // An open controller is read at its own pace: nothing else wakes for it.
+    if (any_controller_open()) {
+        const uint64_t now = platform::now_us();
+        wait_us = std::min(wait_us, next_controller_update_us > now ? next_controller_update_us - now : 0);
+    }
+    if (display_wait_fd >= 0) {
+        // Waits exactly until the time given, or until the display has
+        // something to say, without SDL's rounding up to whole
+        // milliseconds: a tick is not late, and one wake is one wait.
+        SDL_PumpEvents();
+        if (wait_us > 0 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+            pollfd display = {display_wait_fd, POLLIN, 0};
+            const timespec span = {static_cast<time_t>(wait_us / 1000000),
+                                   static_cast<long>(wait_us % 1000000) * 1000};
+            ppoll(&display, 1, &span, nullptr);
+            SDL_PumpEvents();
+        }
+    } else {
+        const uint64_t ms = std::clamp<uint64_t>((wait_us + 999) / 1000, 1, INT_MAX);
+        // Reads the display connection while it waits: counts as a pump.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    }
     last_pump_us = platform::now_us();
 }
 

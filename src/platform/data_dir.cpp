@@ -1,0 +1,126 @@
+#include "platform/data_dir.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::string system_reason() { return std::strerror(errno); }
+
+// The resolved form of path, or "" when it does not exist.
+std::string resolved(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return std::string();
+    std::string result = real;
+    std::free(real);
+    return result;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat found;
+    return ::stat(path.c_str(), &found) == 0 && S_ISDIR(found.st_mode);
+}
+
+}  // namespace
+
+std::string program_folder() {
+    const std::string program = resolved("/proc/self/exe");
+    const std::size_t slash = program.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? "/" : program.substr(0, slash);
+}
+
+std::string user_data_folder(const char* name) {
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home != nullptr && data_home[0] == '/') return std::string(data_home) + "/" + name;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] == '\0') return std::string();
+    return std::string(home) + "/.local/share/" + name;
+}
+
+bool make_folders(const std::string& folder, std::string& reason) {
+    if (folder.empty()) {
+        reason = "no folder";
+        return false;
+    }
+    // Each folder on the way, from the top down.
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string step = folder.substr(0, end);
+        if (!step.empty() && ::mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) {
+            reason = step + ": " + system_reason();
+            return false;
+        }
+        if (end == std::string::npos) break;
+    }
+    if (!is_directory(folder)) {
+        reason = folder + ": not a directory";
+        return false;
+    }
+    return true;
+}
+
+bool link_shipped_files(const std::string& shipped, const std::string& folder,
+                        std::string& reason) {
+    const std::string prefix = shipped + "/";
+    // Links of ours whose file is gone (an older version shipped it).
+    DIR* own = ::opendir(folder.c_str());
+    if (own == nullptr) {
+        reason = folder + ": " + system_reason();
+        return false;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(own)) {
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat found;
+        if (::lstat(path.c_str(), &found) != 0 || !S_ISLNK(found.st_mode)) continue;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (length <= 0) continue;
+        target[length] = '\0';
+        if (std::strncmp(target, prefix.c_str(), prefix.size()) == 0 &&
+            ::stat(path.c_str(), &found) != 0)
+            stale.push_back(path);
+    }
+    ::closedir(own);
+    for (const std::string& path : stale) ::unlink(path.c_str());
+
+    DIR* source = ::opendir(shipped.c_str());
+    if (source == nullptr) {
+        reason = shipped + ": " + system_reason();
+        return false;
+    }
+    bool linked = true;
+    while (const dirent* entry = ::readdir(source)) {
+        const std::string target = prefix + entry->d_name;
+        struct stat found;
+        if (::stat(target.c_str(), &found) != 0 || !S_ISREG(found.st_mode)) continue;
+        const std::string path = folder + "/" + entry->d_name;
+        if (::lstat(path.c_str(), &found) == 0) continue;
+        // Another run may make the same link at the same moment.
+        if (::symlink(target.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+            reason = path + ": " + system_reason();
+            linked = false;
+            break;
+        }
+    }
+    ::closedir(source);
+    return linked;
+}
+
+bool change_folder(const std::string& folder, std::string& reason) {
+    if (::chdir(folder.c_str()) == 0) return true;
+    reason = folder + ": " + system_reason();
+    return false;
+}

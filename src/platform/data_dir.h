@@ -1,0 +1,27 @@
+// Folders outside the current directory: where the program lives, the
+// user's data folder, and a folder that shows another's files by links.
+#pragma once
+#include <string>
+
+// The folder of the running program, its links resolved; "" when unknown.
+std::string program_folder();
+
+// The user's data folder for `name`: $XDG_DATA_HOME/name when XDG_DATA_HOME
+// is an absolute path, else ~/.local/share/name (HOME, else the user
+// database); "" when there is no home folder.
+std::string user_data_folder(const char* name);
+
+// Creates folder and any missing folders above it (mode 0700); an existing
+// directory is fine. False with the reason.
+bool make_folders(const std::string& folder, std::string& reason);
+
+// Makes `folder` show the regular files of `shipped`: each one whose name is
+// free in folder gets a symbolic link to it, and links into shipped that no
+// longer lead to a file are removed. Anything else in folder (the user's own
+// files, links elsewhere) is never touched, so a file of the user's shadows
+// the shipped one of that name. False with the reason.
+bool link_shipped_files(const std::string& shipped, const std::string& folder,
+                        std::string& reason);
+
+// Makes folder the current directory. False with the reason.
+bool change_folder(const std::string& folder, std::string& reason);

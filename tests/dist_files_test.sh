@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The files an installed game brings besides the programs: the menu entry and
+# the AppStream metadata pass their validators, the manual page formats
+# without a warning, and the icons made from the title room have their sizes.
+#   dist_files_test.sh SOURCE_DIST_DIR BUILD_DIST_DIR
+set -euo pipefail
+source_dist=$1
+build_dist=$2
+faults=0
+fail() {
+  echo "FAIL: $*"
+  faults=$((faults + 1))
+}
+
+desktop-file-validate "$source_dist/org.nidrel.nidrel.desktop" || fail "desktop entry"
+appstreamcli validate --no-net --pedantic "$build_dist/org.nidrel.nidrel.metainfo.xml" ||
+  fail "AppStream metadata"
+warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+  man --warnings -E UTF-8 -l -Tutf8 -Z "$build_dist/nidrel.6" 2>&1 > /dev/null)
+[ -z "$warnings" ] || fail "manual page: $warnings"
+for size in 32 64 128 256; do
+  icon="$build_dist/icons/nidrel-$size.png"
+  file "$icon" | grep -q ": PNG image data, $size x $size, 8-bit/color RGB" ||
+    fail "icon: $(file "$icon")"
+done
+[ "$faults" -eq 0 ]
