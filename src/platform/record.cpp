@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
+#include <set>
 #include <vector>
 
 #include "platform/files.h"
@@ -78,12 +78,11 @@ uint64_t last_read_us = 0;
 uint64_t last_flush_ms = 0;
 uint64_t waits = 0;  // since the last token (recording) or item (replay)
 bool record_failed = false;
-std::map<std::string, std::string> files_noted;  // name and limit -> digest
+std::set<std::string> files_noted;  // the file lines written
 sha256_state trace_digest;
 bool finished = false;
 
 // --- replaying ---
-std::string replay_path;
 std::vector<item> items;
 std::vector<std::string> events;
 std::vector<data_file> files;
@@ -571,7 +570,6 @@ bool start_record_replay(int argc, char** argv) {
         if (text.size() > RECORDING_FILE_LIMIT) return fault(replay, 0, "longer than 256 MiB");
         int line = 0;
         if (!parse_recording(text, line, reason)) return fault(replay, line, reason);
-        replay_path = replay;
         current = mode::replay;
         return true;
     }
@@ -763,17 +761,13 @@ void record_service() {
 void record_data_file(const char* name, std::size_t limit, const std::string& bytes) {
     if (!recording()) return;
     const std::string line = "file " + escaped(name, true) + " " + std::to_string(limit) + " " + sha256_of(bytes);
-    if (files_noted.count(line)) return;
-    files_noted[line] = line;
-    write_line(line);
+    if (files_noted.insert(line).second) write_line(line);
 }
 
 void record_file_absent(const char* name) {
     if (!recording()) return;
     const std::string line = "file " + escaped(name, true) + " absent";
-    if (files_noted.count(line)) return;
-    files_noted[line] = line;
-    write_line(line);
+    if (files_noted.insert(line).second) write_line(line);
 }
 
 void record_start_table(const std::string& rows) {
