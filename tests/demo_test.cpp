@@ -57,3 +57,26 @@ TEST(Demo, TheRouteFinderNeverReadsOrWritesTheTable) {
     EXPECT_EQ(read_file(dir.file("route.script")),
               read_file(std::string(NIDREL_SOURCE_DIR) + "/tests/demo/demo.script"));
 }
+
+// The committed recordings replay headless to their committed traces: one
+// made by the route finder, one played in a real window under Xvfb with real
+// key events (tests/record_window_test.sh --make-demo makes it again), so the
+// window's path is proved exact on every run. verify says reproduced.
+TEST(Demo, TheCommittedRecordingsReplayToTheirTraces) {
+    const std::string demo = std::string(NIDREL_SOURCE_DIR) + "/tests/demo/";
+    for (const char* name : {"demo", "window"}) {
+        SCOPED_TRACE(name);
+        scratch_dir dir;
+        copy_default_rounds(dir);
+        const std::string recording = demo + name + ".rec";
+        ASSERT_TRUE(file_exists(recording));
+        const run_result r = run_nidrel(dir.path, {}, {{"NIDREL_REPLAY", recording}, {"NIDREL_TRACE", dir.file("trace")}});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(read_file(dir.file("trace")), read_file(demo + name + ".trace"));
+        EXPECT_FALSE(file_exists(dir.file("hiscores.dat")));
+        const run_result verified = run_program(NIDREL_TOOL, dir.path, {"verify", recording});
+        EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+        EXPECT_NE(verified.out.find("\nreproduced\n"), std::string::npos) << verified.out;
+    }
+}

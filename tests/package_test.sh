@@ -103,16 +103,19 @@ data="$home/.local/share/nidrel"
 [ -z "$(ls -A "$empty")" ] || fail "the game wrote into the folder it was started in"
 echo "demo replayed; $data holds: $(ls "$data" | tr '\n' ' ')"
 
-# A round of the user's own, made from the installed rounds, is played.
-(cd "$data" && env -i PATH=/usr/bin:/bin:/usr/games HOME="$home" nidrel-tool new 2 > /dev/null) ||
-  fail "nidrel-tool new 2 failed"
+# A round of the user's own, numbered after the shipped ones, made from the
+# installed rounds, is played.
+own=0
+while [ -e "/usr/share/games/nidrel/0.$own" ]; do own=$((own + 1)); done
+(cd "$data" && env -i PATH=/usr/bin:/bin:/usr/games HOME="$home" nidrel-tool new "$own" > /dev/null) ||
+  fail "nidrel-tool new $own failed"
 printf 'wait 1\nquit\n' > "$work/quit.script"
-play NIDREL_SCRIPT="$work/quit.script" NIDREL_TRACE="$work/own.trace" nidrel -r2 ||
+play NIDREL_SCRIPT="$work/quit.script" NIDREL_TRACE="$work/own.trace" nidrel -r"$own" ||
   fail "the game on the user's round ended with status $?"
-grep -q "^0 round 2$" "$work/own.trace" || fail "the user's round 2 was not played"
+grep -q "^0 round $own$" "$work/own.trace" || fail "the user's round $own was not played"
 
 # The shipped rounds pass the installed tool's check.
-for round in 0 1; do
+for round in $(seq 0 $((own - 1))); do
   (cd /usr/share/games/nidrel && timeout 120 /usr/games/nidrel-tool check "$round") ||
     fail "nidrel-tool check $round failed"
 done

@@ -4,8 +4,8 @@
 // closed) on the headless driver and writes a snapshot of the last.
 //   nidrel-tool check ROUND
 // lists the problems of a round's files (tool_check.cpp).
-// convert, map, new and edit are in tool_convert.cpp, tool_map.cpp,
-// tool_new.cpp and tool_edit.cpp (the editor itself in edit/).
+// convert, map, new, edit and verify are in tool_convert.cpp, tool_map.cpp,
+// tool_new.cpp, tool_edit.cpp (the editor itself in edit/) and tool_verify.cpp.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,13 +31,14 @@
 #include "tool_map.h"
 #include "tool_new.h"
 #include "tool_edit.h"
+#include "tool_verify.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n"
                          "  nidrel-tool check ROUND               every problem of the round, one a line\n");
-    std::fprintf(stderr, "%s%s%s%s", convert_usage, map_usage, new_usage, edit_usage);
+    std::fprintf(stderr, "%s%s%s%s%s", convert_usage, map_usage, new_usage, edit_usage, verify_usage);
     return 2;
 }
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
         const int status = tool_edit(argc - 2, argv + 2);
         return status < 0 ? usage() : status;
     }
+    if (argc == 3 && std::strcmp(argv[1], "verify") == 0) return verify_recording(argv[2]);
     long value = 0;
     if (argc == 4 && std::strcmp(argv[1], "convert") == 0) {
         if (!start_headless()) return 2;

@@ -3,18 +3,35 @@
 
 #include "core/program_end.h"
 #include "frame/startup.h"
+#include "platform/record.h"
 #include "platform/runtime.h"
 
+namespace {
+
+// A replay that went another way than its recording says where.
+void report_replay() {
+    if (!replaying()) return;
+    const replay_outcome outcome = replay_result();
+    if (outcome.reproduced || outcome.cut) return;
+    std::fprintf(stderr, "nidrel: NIDREL_REPLAY: diverged at %llu: %s\n",
+                 static_cast<unsigned long long>(outcome.at_us / 1000), outcome.event.c_str());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (!platform_start()) {
+    if (!platform_start() || !start_record_replay(argc, argv)) {
         trace_end(2);
         return 2;
     }
+    int game_argc = 0;
+    char** game_argv = game_arguments(argc, argv, game_argc);
     try {
-        run_game(argc, argv);
+        run_game(game_argc, game_argv);
     } catch (const program_exit& ending) {
         std::fflush(stdout);
         trace_end(ending.status);
+        report_replay();
         return ending.status;
     }
 }

@@ -11,6 +11,7 @@
 #include "gamedata/artwork.h"
 #include "gamedata/maze.h"
 #include "platform/data_dir.h"
+#include "platform/record.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -62,7 +63,9 @@ std::string shipped_rounds_folder() {
 }  // namespace
 
 void choose_play_folder() {
-    if (round_exists(0)) return;
+    // Looked for before the folder is settled: no part of a recording, which
+    // holds what the game finds in the folder it plays in.
+    if (is_regular_file("0.0")) return;
     const std::string shipped = shipped_rounds_folder();
     if (shipped.empty() || !is_regular_file((shipped + "/0.0").c_str())) return;
     std::string reason;
@@ -96,6 +99,9 @@ void run_game(int argc, char** argv) {
     score = 0.0f;
     parse_options(argc, argv);
     choose_play_folder();
+    // A replay needs the recorded data files, and checks them before anything
+    // is drawn.
+    if (!check_recorded_files()) end_program(2);
     settle_start_round();
     item_rarity = difficulty_table[difficulty_index][0];
     item_life_spread = difficulty_table[difficulty_index][1];

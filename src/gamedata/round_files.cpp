@@ -6,6 +6,7 @@
 #include "gamedata/artwork.h"
 #include "gamedata/maze.h"
 #include "platform/files.h"
+#include "platform/record.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
@@ -13,7 +14,10 @@
 bool round_exists(int16_t round) {
     char name[16];
     std::snprintf(name, sizeof name, "0.%d", round);
-    return is_regular_file(name);
+    const bool exists = is_regular_file(name);
+    // Which rounds there are decides the run as much as what they hold.
+    if (!exists) record_file_absent(name);
+    return exists;
 }
 
 void prepare_round() {

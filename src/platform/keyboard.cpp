@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/record.h"
 #include "platform/runtime.h"
 #include "platform/timing.h"
 #include "platform/window_driver.h"
@@ -51,14 +52,40 @@ bool push(keystroke k) {
     if (count == KEY_BUFFER_SIZE) return false;
     buffer[(head + count) % KEY_BUFFER_SIZE] = k;
     ++count;
+    record_key(k.character, k.scan_code);
     return true;
+}
+
+// kbhit as the driver gives it, before the recording sees it.
+int poll_buffer() {
+    apply_due_events();
+    act_on_end_request();
+    if (key_waiting()) return 1;
+    // Two empty polls less than a millisecond apart: wait out the millisecond
+    // so that a polling loop neither spins nor races the virtual clock.
+    const uint64_t now = platform::now_us();
+    if (have_empty_poll && now < last_empty_poll_us + POLL_INTERVAL_US) {
+        platform::pause_until(last_empty_poll_us + POLL_INTERVAL_US);
+        if (key_waiting()) return 1;
+        if (window_is_open()) {
+            wait_in_window();
+            platform::latch_clock();
+        }
+        if (key_waiting()) return 1;
+    }
+    have_empty_poll = true;
+    last_empty_poll_us = platform::now_us();
+    return 0;
 }
 
 }  // namespace
 
-bool push_key(unsigned char character) { return push({character, 0}); }
+// Keys from the drivers and scripts never reach a replayed game.
+bool push_key(unsigned char character) { return !replaying() && push({character, 0}); }
 
-bool push_extended_key(unsigned char scan_code) { return push({0, scan_code}); }
+bool push_extended_key(unsigned char scan_code) { return !replaying() && push({0, scan_code}); }
+
+bool replay_key(unsigned char character, unsigned char scan_code) { return push({character, scan_code}); }
 
 void set_arrows_steer(bool in_play) { steering_arrows = in_play; }
 
@@ -72,21 +99,16 @@ void reset_keyboard() {
 }
 
 int kbhit() {
-    apply_due_events();
-    act_on_end_request();
-    if (key_waiting()) return 1;
-    // Two empty polls less than a millisecond apart: wait out the millisecond
-    // so that a polling loop neither spins nor races the virtual clock.
-    const uint64_t now = platform::now_us();
-    if (have_empty_poll && now < last_empty_poll_us + POLL_INTERVAL_US) {
-        platform::pause_until(last_empty_poll_us + POLL_INTERVAL_US);
-        if (key_waiting()) return 1;
-        if (window_is_open()) wait_in_window();
-        if (key_waiting()) return 1;
+    if (replaying()) {
+        replay_poll();
+        act_on_end_request();
+        return key_waiting() ? 1 : 0;
     }
-    have_empty_poll = true;
-    last_empty_poll_us = platform::now_us();
-    return 0;
+    // A snapshot taken while kbhit looks is a replay's to take at this kbhit.
+    record_wait();
+    const int result = poll_buffer();
+    record_poll();
+    return result;
 }
 
 int getch() {
@@ -96,6 +118,7 @@ int getch() {
     }
     // A waiting key is taken at once; only an empty buffer is tested, once a
     // poll, until a key comes.
+    if (!key_waiting()) replay_before_getch();
     if (!key_waiting())
         while (!kbhit()) {
         }

@@ -17,6 +17,7 @@
 
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/record.h"
 #include "platform/script.h"
 #include "platform/timing.h"
 #include "platform/window_driver.h"
@@ -179,7 +180,10 @@ void apply_command(const script_command& c) {
         case script_op::type:
             for (char ch : c.text) push_key(static_cast<unsigned char>(ch));
             break;
-        case script_op::shot: write_snapshot(c.text.c_str()); break;
+        case script_op::shot:
+            record_shot(c.text.c_str());
+            write_snapshot(c.text.c_str());
+            break;
         case script_op::quit: request_end(); break;
     }
 }
@@ -282,8 +286,11 @@ bool queue_script(const char* text) {
 }
 
 uint16_t startup_seed() {
-    if (seed_given) return seed_value;
-    return static_cast<uint16_t>(platform::time() & 0xFFFF);
+    uint16_t seed = 0;
+    if (replayed_seed(seed)) return seed;
+    seed = seed_given ? seed_value : static_cast<uint16_t>(platform::time() & 0xFFFF);
+    record_seed(seed);
+    return seed;
 }
 
 bool headless_video() { return headless; }
@@ -293,17 +300,21 @@ bool window_renderer_setting() { return renderer_setting; }
 const char* shot_path_setting() { return have_shot_path ? shot_path.c_str() : nullptr; }
 
 void trace_event(const char* format, ...) {
-    if (trace_fd < 0 && !trace_observer) return;
+    // A recording and a replay see every event, trace file or not, and its
+    // time is a reading of the game's clock.
+    const bool kept = recording() || replaying();
+    if (trace_fd < 0 && !trace_observer && !kept) return;
     char event[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(event, sizeof event, format, args);
     va_end(args);
+    const uint64_t now = kept ? platform::clock_us() : platform::now_us();
     if (trace_observer) trace_observer(event);
+    record_trace_event(now, event);
     if (trace_fd < 0) return;
     char line[600];
-    std::snprintf(line, sizeof line, "%llu %s\n",
-                  static_cast<unsigned long long>(platform::now_us() / 1000), event);
+    std::snprintf(line, sizeof line, "%llu %s\n", static_cast<unsigned long long>(now / 1000), event);
     write_trace_line(line);
 }
 
@@ -311,8 +322,8 @@ void set_input_source(void (*source)(uint64_t now_us)) { input_source = source; 
 void set_trace_observer(void (*observer)(const char* event)) { trace_observer = observer; }
 
 void trace_end(int status) {
-    if (trace_fd < 0) return;
-    trace_event("end %d", status);
+    if (trace_fd >= 0 || recording() || replaying()) trace_event("end %d", status);
+    record_finish(status);
     if (trace_fd >= 0) ::close(trace_fd);
     trace_fd = -1;
 }
@@ -335,7 +346,9 @@ void apply_due_events() {
     const uint64_t now = platform::now_us();
     while (script_next < script.size() && script[script_next].due_us <= now)
         apply_command(script[script_next++]);
-    if (have_time_limit && !time_limit_passed && now >= time_limit_us) {
+    record_service();
+    // A replay ends where its recording does, not at a limit of its own.
+    if (have_time_limit && !time_limit_passed && now >= time_limit_us && !replaying()) {
         time_limit_passed = true;
         request_end();
     }
@@ -345,7 +358,7 @@ uint64_t next_due_event_us() {
     if (input_source || signal_seen || end_pending) return 0;
     uint64_t due = UINT64_MAX;
     if (script_next < script.size()) due = script[script_next].due_us;
-    if (have_time_limit && !time_limit_passed) due = std::min(due, time_limit_us);
+    if (have_time_limit && !time_limit_passed && !replaying()) due = std::min(due, time_limit_us);
     return due;
 }
 
@@ -354,5 +367,6 @@ bool end_requested() { return end_pending || signal_seen; }
 void act_on_end_request() {
     if (!end_pending || !end_handler) return;
     end_pending = false;
+    record_end_acted();
     end_handler();
 }

@@ -1,9 +1,11 @@
 #include "platform/timing.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
 
+#include "platform/record.h"
 #include "platform/runtime.h"
 #include "platform/window_driver.h"
 
@@ -20,6 +22,14 @@ uint64_t held_total_us = 0;
 bool clock_is_held = false;
 uint64_t held_since_us = 0;
 
+// A recorded window run reads a clock that moves on only where the game
+// waits or polls, and a wait that oversleeps by less than 2 ms ends
+// for the game when it was asked to: the readings then repeat as a headless
+// run's do, and the recording stays small. Every reading is recorded, so the
+// replay is exact either way.
+constexpr uint64_t OVERSLEEP_FORGIVEN_US = 2000;
+uint64_t latched_us = 0;
+
 uint64_t real_us() {
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(steady::now() - program_start)
@@ -31,9 +41,21 @@ uint64_t real_us() {
 namespace platform {
 
 uint64_t now_us() {
+    if (replaying()) return replay_now_us();
     if (headless_video()) return virtual_us;
     return (clock_is_held ? held_since_us : real_us()) - held_total_us;
 }
+
+uint64_t clock_us() {
+    if (replaying()) return replay_clock_read();
+    const uint64_t now = recording() && !headless_video() ? latched_us : now_us();
+    record_clock_read(now);
+    return now;
+}
+
+void latch_clock() { latched_us = std::max(latched_us, now_us()); }
+
+uint64_t real_clock_us() { return (clock_is_held ? held_since_us : real_us()) - held_total_us; }
 
 uint64_t next_clock_tick_us() {
     const uint64_t tick = now_us() * 182 / 10000000 + 1;
@@ -49,13 +71,18 @@ void hold_clock(bool held) {
     clock_is_held = held;
 }
 
-int32_t clock() { return static_cast<int32_t>(now_us() * 182 / 10000000); }
+int32_t clock() { return static_cast<int32_t>(clock_us() * 182 / 10000000); }
 
 double clock_seconds() { return static_cast<double>(clock()) / TICKS_PER_SECOND; }
 
 int64_t time() { return static_cast<int64_t>(std::time(nullptr)); }
 
 void pause_until(uint64_t moment_us) {
+    if (replaying()) {
+        replay_pause_until(moment_us);
+        return;
+    }
+    record_wait();
     if (headless_video()) {
         if (moment_us > virtual_us) virtual_us = moment_us;
         apply_due_events();
@@ -64,7 +91,15 @@ void pause_until(uint64_t moment_us) {
     for (;;) {
         apply_due_events();
         const uint64_t now = now_us();
-        if (now >= moment_us) return;
+        if (now >= moment_us) {
+            if (recording() && now - moment_us < OVERSLEEP_FORGIVEN_US) {
+                held_total_us += now - moment_us;
+                latched_us = std::max(latched_us, moment_us);
+            } else {
+                latch_clock();
+            }
+            return;
+        }
         if (window_is_open())
             window_sleep(moment_us - now);
         else

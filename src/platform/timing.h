@@ -18,6 +18,15 @@ int64_t time();
 
 // Microseconds since program start (virtual under the headless driver).
 uint64_t now_us();
+// The clock as the game reads it, in microseconds: now_us(), recorded or, in a
+// replay, the recorded reading. Every reading the game makes goes through it.
+uint64_t clock_us();
+// The moment a wait or poll ends: a recorded window run's readings take the
+// clock as it was then (see clock_us).
+void latch_clock();
+// Real microseconds since program start less the time held, whatever the
+// driver: the pace a window replay keeps.
+uint64_t real_clock_us();
 // The first moment after now_us() at which clock() moves on.
 uint64_t next_clock_tick_us();
 // Holds the game's clock: while held, now_us() stands still; time spent held

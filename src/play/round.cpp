@@ -67,13 +67,13 @@ int16_t play_round() {
         enter_room();
         discard_waiting_keys();
         // The paced tick stands in for a pause of busy work.
-        uint64_t deadline = platform::now_us() + tick_length_us();
+        uint64_t deadline = platform::clock_us() + tick_length_us();
         // The window's arrow keys steer while the room's ticks run.
         set_arrows_steer(true);
 
         while (exit_code == NO_EXIT) {
             platform::pause_until(deadline);
-            deadline = std::max(deadline, platform::now_us()) + tick_length_us();
+            deadline = std::max(deadline, platform::clock_us()) + tick_length_us();
             if (current_key < 0) move_player('5');
             if (kbhit()) {
                 current_key = getch();

@@ -14,6 +14,7 @@
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "platform/files.h"
+#include "platform/record.h"
 #include "screens/messages.h"
 #include "screens/name_entry.h"
 
@@ -71,15 +72,50 @@ bool precedes(const score_entry& a, const score_entry& b) {
     return a.score < b.score || (a.score == b.score && std::strcmp(a.name, b.name) > 0);
 }
 
+// The whole table exactly, one row a line, "SCORE NAME": what a recording
+// keeps of it.
+std::string exact_rows() {
+    std::string rows;
+    for (const score_entry& entry : score_table) {
+        char number[64];
+        std::snprintf(number, sizeof number, "%.9g ", static_cast<double>(entry.score));
+        rows += number;
+        rows += entry.name;
+        rows += '\n';
+    }
+    return rows;
+}
+
+// A replay starts from the recording's table, row by row.
+void take_rows(const std::string& rows) {
+    std::size_t at = 0;
+    for (score_entry& entry : score_table) {
+        if (at >= rows.size()) break;
+        const std::size_t newline = std::min(rows.find('\n', at), rows.size());
+        const std::string row = rows.substr(at, newline - at);
+        at = newline + 1;
+        const std::size_t blank = row.find(' ');
+        entry.score = std::strtof(row.substr(0, blank).c_str(), nullptr);
+        set_name(entry, blank == std::string::npos ? "" : row.c_str() + blank + 1);
+    }
+}
+
 }  // namespace
 
 void load_high_scores() {
     text_reader reader;
-    const bool opened = !in_memory_only && open_text_file(SCORE_FILE, SCORE_FILE_LIMIT, reader);
+    std::string replayed;
+    const bool replay = replayed_start_table(replayed);
+    const bool opened =
+        !in_memory_only && !replay && open_text_file(SCORE_FILE, SCORE_FILE_LIMIT, reader, false);
     score_table[0] = score_entry{};
     for (int row = 1; row < SCORE_ROWS; ++row) {
         set_name(score_table[row], default_scores[row - 1].name);
         score_table[row].score = default_scores[row - 1].score;
+    }
+    if (replay) {
+        take_rows(replayed);
+        return;
     }
     if (opened) {
         std::size_t pos = 0;
@@ -87,6 +123,7 @@ void load_high_scores() {
             if (!read_row(reader.text, pos, score_table[row])) break;
     }
     sort_high_scores();
+    record_start_table(exact_rows());
 }
 
 void sort_high_scores() {
@@ -111,7 +148,9 @@ bool save_high_scores() {
         text += entry.name[0] ? entry.name : "?";
         text += '\n';
     }
-    if (in_memory_only) return true;
+    record_end_table(exact_rows());
+    // A replay never touches the directory's table.
+    if (in_memory_only || replaying()) return true;
     std::string reason;
     if (save_file(SCORE_FILE, text, reason)) return true;
     std::fprintf(stderr, "nidrel: %s: not saved: %s\n", SCORE_FILE, reason.c_str());

@@ -1,6 +1,7 @@
 // nidrel-route: plays the game in process with a simple autopilot and writes
 // the keys it pressed, at the moments it pressed them, as a script. The
 // binary, given the same seed, options and script, replays the same game.
+// With NIDREL_RECORD set, the game is recorded as well.
 //
 //   nidrel-route SEED ROUNDS OUT.script [game options ...]
 //
@@ -27,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/record.h"
 #include "platform/runtime.h"
 #include "platform/timing.h"
 #include "play/doors.h"
@@ -357,12 +359,7 @@ int main(int argc, char** argv) {
     goals_wanted = std::atoi(argv[2]);
     setenv("NIDREL_VIDEO", "headless", 1);
     setenv("NIDREL_SEED", argv[1], 1);
-    for (const char* name : {"NIDREL_SCRIPT", "NIDREL_SHOT", "NIDREL_TIME_LIMIT"}) unsetenv(name);
-    if (!platform_start()) return 2;
-    set_trace_observer(observe);
-    set_input_source(drive);
-    // The route never depends on, nor adds to, the table of the directory.
-    keep_high_scores_in_memory();
+    for (const char* name : {"NIDREL_SCRIPT", "NIDREL_SHOT", "NIDREL_TIME_LIMIT", "NIDREL_REPLAY"}) unsetenv(name);
     std::vector<char*> game_args{argv[0]};
     std::string options;
     for (int i = 4; i < argc; ++i) {
@@ -370,6 +367,13 @@ int main(int argc, char** argv) {
         options += std::string(" ") + argv[i];
     }
     game_args.push_back(nullptr);
+    // With NIDREL_RECORD the route's game is recorded as the binary records one.
+    if (!platform_start() || !start_record_replay(static_cast<int>(game_args.size() - 1), game_args.data()))
+        return 2;
+    set_trace_observer(observe);
+    set_input_source(drive);
+    // The route never depends on, nor adds to, the table of the directory.
+    keep_high_scores_in_memory();
     int status = 0;
     try {
         run_game(static_cast<int>(game_args.size() - 1), game_args.data());

@@ -1,0 +1,372 @@
+// Recording runs of the real binary and replaying them: the replay gives the
+// recorded trace and status, takes nothing from the directory but the data
+// files it checks, ends in order where a recording was cut, and verify tells
+// a reproduced run from one that went another way.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/record.h"
+#include "support.h"
+
+namespace {
+
+const std::string DEMO_SCRIPT = std::string(NIDREL_SOURCE_DIR) + "/tests/demo/demo.script";
+
+void copy_default_rounds(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(NIDREL_SOURCE_DIR) + "/data"))
+        if (entry.path().filename() != "hiscores.dat")
+            std::filesystem::copy(entry.path(), folder + "/" + entry.path().filename().string());
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct record_replay : testing::Test {
+    scratch_dir dir;
+    std::string rounds() const { return dir.file("rounds"); }
+    void SetUp() override { copy_default_rounds(rounds()); }
+
+    // The demo's script played headless with seed 5 and -d1, recorded.
+    run_result record(const std::string& script = DEMO_SCRIPT, const std::vector<std::string>& args = {"-d1"},
+                      std::map<std::string, std::string> env = {}, run_setup setup = {}) {
+        env.emplace("NIDREL_SEED", "5");
+        env.emplace("NIDREL_SCRIPT", script);
+        env.emplace("NIDREL_TRACE", dir.file("recorded.trace"));
+        env.emplace("NIDREL_RECORD", dir.file("run.rec"));
+        return run_nidrel_with(rounds(), args, env, setup);
+    }
+    run_result replay(const std::string& recording, std::map<std::string, std::string> env = {},
+                      const std::vector<std::string>& args = {}) {
+        env.emplace("NIDREL_REPLAY", recording);
+        env.emplace("NIDREL_TRACE", dir.file("replayed.trace"));
+        return run_nidrel(rounds(), args, env);
+    }
+    run_result verify(const std::string& recording) {
+        return run_program(NIDREL_TOOL, rounds(), {"verify", recording});
+    }
+    std::string recorded_trace() { return read_file(dir.file("recorded.trace")); }
+    std::string replayed_trace() { return read_file(dir.file("replayed.trace")); }
+};
+
+TEST_F(record_replay, AHeadlessReplayGivesTheRecordedTraceAndStatusWithoutTheTableFile) {
+    // The run starts from a table of its own; the replay's directory has
+    // another, which it neither reads nor writes.
+    write_file(rounds() + "/hiscores.dat", "50000\nAbove The Demo\n");
+    const run_result recorded = record();
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string recording = read_file(dir.file("run.rec"));
+    EXPECT_EQ(recording.substr(0, recording.find('\n')), RECORDING_FIRST_LINE);
+    EXPECT_NE(recording.find("\ntable 50000 Above The Demo\n"), std::string::npos);
+
+    const std::string other_table = "1\nSomeone Else\n";
+    write_file(rounds() + "/hiscores.dat", other_table);
+    const run_result replayed = replay(dir.file("run.rec"));
+    EXPECT_EQ(replayed.status, recorded.status) << replayed.err;
+    EXPECT_EQ(replayed.err, "");
+    EXPECT_EQ(replayed_trace(), recorded_trace());
+    EXPECT_NE(recorded_trace().find(" goal "), std::string::npos);
+    EXPECT_EQ(read_file(rounds() + "/hiscores.dat"), other_table);
+
+    const run_result verified = verify(dir.file("run.rec"));
+    EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+    EXPECT_EQ(verified.out, "goal 0 48865\nreproduced\n");
+}
+
+TEST_F(record_replay, ARunEndedByATimeLimitOrASignalReplaysToTheSameEnd) {
+    write_file(dir.file("idle.script"), "wait 0.3\nkey x\n");
+    struct end_case {
+        const char* name;
+        std::map<std::string, std::string> env;
+        run_setup setup;
+    };
+    run_setup signalled;
+    signalled.signal = SIGTERM;
+    signalled.signal_after_ms = 400;
+    const end_case cases[] = {
+        {"time limit", {{"NIDREL_TIME_LIMIT", "200"}}, {}},
+        {"SIGTERM", {{"NIDREL_TIME_LIMIT", "86400"}}, signalled},
+    };
+    for (const end_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const run_result recorded = record(dir.file("idle.script"), {}, c.env, c.setup);
+        ASSERT_EQ(recorded.status, 0) << recorded.err;
+        const run_result replayed = replay(dir.file("run.rec"));
+        EXPECT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(replayed_trace(), recorded_trace());
+        EXPECT_EQ(verify(dir.file("run.rec")).status, 0);
+    }
+}
+
+TEST_F(record_replay, EveryStartOrderFaultEndsWithStatusTwoBeforeTheGame) {
+    ASSERT_EQ(record().status, 0);
+    std::remove((rounds() + "/hiscores.dat").c_str());
+    const std::string good = read_file(dir.file("run.rec"));
+    write_file(dir.file("bad-first.rec"), "nidrel-record 2\n");
+    write_file(dir.file("bad-token.rec"), good.substr(0, good.find("\n= room 0\n") + 10) + ". banana .\n");
+    write_file(dir.file("bad-repeat.rec"), "nidrel-record 1\ndriver headless\n*3\n");
+    const int bad_token_line = static_cast<int>(lines_of(read_file(dir.file("bad-token.rec"))).size());
+    struct fault_case {
+        const char* name;
+        std::map<std::string, std::string> env;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string rec = dir.file("run.rec");
+    const fault_case cases[] = {
+        {"arguments", {{"NIDREL_REPLAY", rec}}, {"-d2"}, "nidrel: NIDREL_REPLAY:0: "},
+        {"seed", {{"NIDREL_REPLAY", rec}, {"NIDREL_SEED", "5"}}, {}, "nidrel: NIDREL_REPLAY:0: "},
+        {"script", {{"NIDREL_REPLAY", rec}, {"NIDREL_SCRIPT", DEMO_SCRIPT}}, {}, "nidrel: NIDREL_REPLAY:0: "},
+        {"record too", {{"NIDREL_REPLAY", rec}, {"NIDREL_RECORD", dir.file("again.rec")}}, {},
+         "nidrel: NIDREL_REPLAY:0: "},
+        {"missing", {{"NIDREL_REPLAY", dir.file("none.rec")}}, {}, "nidrel: " + dir.file("none.rec") + ":0: "},
+        {"first line", {{"NIDREL_REPLAY", dir.file("bad-first.rec")}}, {},
+         "nidrel: " + dir.file("bad-first.rec") + ":1: "},
+        {"bad token", {{"NIDREL_REPLAY", dir.file("bad-token.rec")}}, {},
+         "nidrel: " + dir.file("bad-token.rec") + ":" + std::to_string(bad_token_line) + ": "},
+        {"repeat of nothing", {{"NIDREL_REPLAY", dir.file("bad-repeat.rec")}}, {},
+         "nidrel: " + dir.file("bad-repeat.rec") + ":3: "},
+        {"uncreatable recording", {{"NIDREL_RECORD", dir.file("no-such-folder/run.rec")}}, {},
+         "nidrel: " + dir.file("no-such-folder/run.rec") + ":0: cannot create recording"},
+    };
+    for (const fault_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> env = c.env;
+        env.emplace("NIDREL_TRACE", dir.file("fault.trace"));
+        const run_result r = run_nidrel(rounds(), c.args, env);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << r.err;
+        EXPECT_EQ(read_file(dir.file("fault.trace")), "0 end 2\n");
+        EXPECT_FALSE(file_exists(rounds() + "/hiscores.dat"));
+    }
+}
+
+// A script's snapshots are taken again by the replay, at the same moments:
+// on the title, while the first room fades in, in play, at the end.
+TEST_F(record_replay, TheReplayTakesTheScriptsSnapshotsAgain) {
+    write_file(dir.file("shots.script"),
+               "wait 0.1\nshot title.png\nwait 0.2\nkey x\nwait 0.002\nshot fading.png\n"
+               "wait 0.05\nshot fading2.png\nwait 0.5\nkey 6\nshot play.png\nwait 1\nshot last.png\nquit\n");
+    ASSERT_EQ(record(dir.file("shots.script"), {"-d1"}).status, 0);
+    const char* shots[] = {"title.png", "fading.png", "fading2.png", "play.png", "last.png"};
+    std::filesystem::create_directory(dir.file("recorded"));
+    for (const char* shot : shots) {
+        ASSERT_TRUE(file_exists(rounds() + "/" + shot)) << shot;
+        std::filesystem::rename(rounds() + "/" + shot, dir.file("recorded/") + shot);
+    }
+    EXPECT_EQ(replay(dir.file("run.rec")).status, 0);
+    EXPECT_EQ(replayed_trace(), recorded_trace());
+    for (const char* shot : shots) {
+        SCOPED_TRACE(shot);
+        EXPECT_TRUE(read_file(rounds() + "/" + shot) == read_file(dir.file("recorded/") + shot));
+    }
+    EXPECT_FALSE(read_file(dir.file("recorded/title.png")) == read_file(dir.file("recorded/play.png")));
+}
+
+// Every recorded data file is checked before anything is drawn: one changed
+// byte of the maze, a missing room file, a round that has appeared since.
+TEST_F(record_replay, ADataFileThatDiffersFromTheRecordedOneIsRefusedByName) {
+    ASSERT_EQ(record().status, 0);
+    const std::string maze = read_file(rounds() + "/maze.0");
+    const std::string room = read_file(rounds() + "/2.0");
+    struct change {
+        const char* file;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const change changes[] = {
+        {"maze.0",
+         [&] {
+             std::string changed = maze;
+             changed[changed.find_first_of("0123456789", changed.size() / 2)] ^= 1;
+             write_file(rounds() + "/maze.0", changed);
+         },
+         [&] { write_file(rounds() + "/maze.0", maze); }},
+        {"2.0", [&] { std::remove((rounds() + "/2.0").c_str()); }, [&] { write_file(rounds() + "/2.0", room); }},
+    };
+    for (const change& c : changes) {
+        SCOPED_TRACE(c.file);
+        c.make();
+        const run_result r = replay(dir.file("run.rec"));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind(std::string("nidrel: ") + c.file + ":0: ", 0), 0u) << r.err;
+        EXPECT_EQ(replayed_trace(), "0 end 2\n");
+        const run_result verified = verify(dir.file("run.rec"));
+        EXPECT_EQ(verified.status, 2);
+        EXPECT_EQ(verified.err.rfind(std::string("nidrel: ") + c.file + ":0: ", 0), 0u) << verified.err;
+        c.undo();
+    }
+    EXPECT_EQ(replay(dir.file("run.rec")).status, 0);
+    // -r5 looks for rounds 5 down to 2 before it settles on round 1.
+    write_file(dir.file("idle.script"), "wait 0.3\nkey x\nwait 1\nquit\n");
+    ASSERT_EQ(record(dir.file("idle.script"), {"-r5"}).status, 0);
+    EXPECT_NE(read_file(dir.file("run.rec")).find("\nfile 0.3 absent\n"), std::string::npos);
+    write_file(rounds() + "/0.3", room);
+    const run_result r = replay(dir.file("run.rec"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("nidrel: 0.3:0: ", 0), 0u) << r.err;
+}
+
+// The recording is never written through a planted link or into anything
+// but a regular file, and a FIFO does not hold the start up.
+TEST_F(record_replay, TheRecordingIsWrittenOnlyAsARegularFile) {
+    write_file(dir.file("victim"), "keep me\n");
+    ASSERT_EQ(symlink(dir.file("victim").c_str(), dir.file("link.rec").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("fifo.rec").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder.rec"));
+    for (const char* name : {"link.rec", "fifo.rec", "folder.rec"}) {
+        SCOPED_TRACE(name);
+        const run_result r = run_nidrel(rounds(), {}, {{"NIDREL_RECORD", dir.file(name)}});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(":0: cannot create recording"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(read_file(dir.file("victim")), "keep me\n");
+}
+
+// A recording cut anywhere, even inside a line, replays up to its cut: the
+// replay's trace is the recorded one up to there, and then ends in order.
+TEST_F(record_replay, ARecordingCutAnywhereReplaysToItsCutAndEndsInOrder) {
+    ASSERT_EQ(record().status, 0);
+    const std::string full = read_file(dir.file("run.rec"));
+    const std::vector<std::string> recorded = lines_of(recorded_trace());
+    for (const double fraction : {0.05, 0.3, 0.5, 0.77, 0.95}) {
+        SCOPED_TRACE(fraction);
+        const auto cut_at = static_cast<std::size_t>(static_cast<double>(full.size()) * fraction);
+        write_file(dir.file("cut.rec"), full.substr(0, cut_at));
+        const run_result r = replay(dir.file("cut.rec"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        std::vector<std::string> replayed = lines_of(replayed_trace());
+        ASSERT_FALSE(replayed.empty());
+        EXPECT_NE(replayed.back().find(" end 0"), std::string::npos);
+        replayed.pop_back();
+        ASSERT_LE(replayed.size(), recorded.size());
+        EXPECT_TRUE(std::equal(replayed.begin(), replayed.end(), recorded.begin()));
+        // Every event that the cut recording holds came again.
+        const std::string kept = full.substr(0, cut_at);
+        std::size_t events_kept = 0;
+        for (std::size_t at = kept.find("\n= "); at != std::string::npos; at = kept.find("\n= ", at + 1))
+            ++events_kept;
+        EXPECT_GE(replayed.size() + 1, events_kept);
+        const run_result verified = verify(dir.file("cut.rec"));
+        EXPECT_EQ(verified.status, 1);
+    }
+}
+
+// Killed with no chance to finish its recording, in the first room of play
+// (its trace, read from a FIFO, shows the room begun), a run leaves a
+// recording that replays to where it was flushed: every room start at least.
+TEST_F(record_replay, ARecordingKilledMidRoomReplaysToItsCut) {
+    write_file(dir.file("long.script"), "wait 0.3\nkey x\n");
+    ASSERT_EQ(mkfifo(dir.file("live.trace").c_str(), 0600), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(rounds().c_str()) != 0) _exit(126);
+        setenv("NIDREL_VIDEO", "headless", 1);
+        setenv("NIDREL_SEED", "5", 1);
+        setenv("NIDREL_SCRIPT", dir.file("long.script").c_str(), 1);
+        setenv("NIDREL_TRACE", dir.file("live.trace").c_str(), 1);
+        setenv("NIDREL_RECORD", dir.file("run.rec").c_str(), 1);
+        unsetenv("NIDREL_TIME_LIMIT");
+        execl(NIDREL_BINARY, NIDREL_BINARY, "-a", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::vector<std::string> killed_trace;
+    {
+        FILE* live = std::fopen(dir.file("live.trace").c_str(), "r");
+        ASSERT_NE(live, nullptr);
+        char line[256];
+        while (std::fgets(line, sizeof line, live)) {
+            killed_trace.emplace_back(line, std::strcspn(line, "\n"));
+            if (killed_trace.back().find(" room 1") != std::string::npos) break;
+        }
+        kill(pid, SIGKILL);
+        std::fclose(live);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(killed_trace.empty());
+    ASSERT_EQ(killed_trace.back(), "301 room 1");
+    EXPECT_EQ(read_file(dir.file("run.rec")).find("\nend "), std::string::npos);
+
+    const run_result replayed = replay(dir.file("run.rec"));
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.err, "");
+    std::vector<std::string> lines = lines_of(replayed_trace());
+    ASSERT_GT(lines.size(), killed_trace.size());
+    EXPECT_EQ(lines.back().substr(lines.back().find(' ')), " end 0");
+    EXPECT_TRUE(std::equal(killed_trace.begin(), killed_trace.end(), lines.begin()));
+    // What came after the room's start in the replay is what the same run,
+    // not killed, does.
+    ASSERT_EQ(record(dir.file("long.script"), {"-a"}, {{"NIDREL_TIME_LIMIT", "100"}}).status, 0);
+    const std::vector<std::string> whole = lines_of(recorded_trace());
+    lines.pop_back();
+    ASSERT_LE(lines.size(), whole.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), whole.begin()));
+}
+
+// One key moved by one kbhit makes another game, and verify says where it
+// first went another way.
+TEST_F(record_replay, VerifyOfADoctoredRecordingSaysDiverged) {
+    ASSERT_EQ(record().status, 0);
+    const std::string good = read_file(dir.file("run.rec"));
+    // The first steering key in room 2 whose next kbhit is not repeated:
+    // it moves to after that kbhit.
+    std::size_t from = good.find("\n= room 2\n");
+    ASSERT_NE(from, std::string::npos);
+    std::string doctored;
+    bool moved = false;
+    std::istringstream lines(good);
+    std::size_t offset = 0;
+    for (std::string line; std::getline(lines, line); offset += line.size() + 1) {
+        if (moved || offset < from || line.empty() || line[0] == '=' || line.find(" k5") == std::string::npos) {
+            doctored += line + "\n";
+            continue;
+        }
+        std::vector<std::string> words;
+        std::istringstream in(line);
+        for (std::string w; in >> w;) words.push_back(w);
+        for (std::size_t i = 0; i + 2 < words.size() && !moved; ++i) {
+            if (words[i].size() != 3 || words[i][0] != 'k') continue;
+            std::size_t poll = i + 1;
+            while (poll < words.size() && words[poll] != ".") ++poll;
+            if (poll + 1 >= words.size() || words[poll + 1][0] == '*') continue;
+            const std::string key = words[i];
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+            words.insert(words.begin() + static_cast<std::ptrdiff_t>(poll), key);
+            moved = true;
+        }
+        std::string joined;
+        for (const std::string& w : words) joined += (joined.empty() ? "" : " ") + w;
+        doctored += joined + "\n";
+    }
+    ASSERT_TRUE(moved);
+    write_file(dir.file("doctored.rec"), doctored);
+    const run_result verified = verify(dir.file("doctored.rec"));
+    EXPECT_EQ(verified.status, 1) << verified.out;
+    const std::vector<std::string> out = lines_of(verified.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().rfind("diverged at ", 0), 0u) << verified.out;
+    // The untouched recording still verifies.
+    EXPECT_EQ(verify(dir.file("run.rec")).status, 0);
+    // Played as a replay, the doctored recording says so too and ends in order.
+    const run_result replayed = replay(dir.file("doctored.rec"));
+    EXPECT_EQ(replayed.status, 0);
+    EXPECT_NE(replayed.err.find("nidrel: NIDREL_REPLAY: diverged at "), std::string::npos) << replayed.err;
+}
+
+}  // namespace
