@@ -220,6 +220,13 @@ screen_rect drag_rect() {
             at(std::max(ed.drag_x, ed.mouse_x), SCREEN_WIDTH), at(std::max(ed.drag_y, ed.mouse_y), SCREEN_HEIGHT)};
 }
 
+// "(x,y)"
+std::string point_text(int x, int y) {
+    char text[32];
+    std::snprintf(text, sizeof text, "(%d,%d)", x, y);
+    return text;
+}
+
 void draw_art_marks() {
     draw_grid();
     for (int i = 0; i < static_cast<int>(ed.s.room.pieces.size()); ++i) {
@@ -232,8 +239,8 @@ void draw_art_marks() {
     const uint32_t colour = fault.empty() ? MARK_GREEN : MARK_RED;
     mark_frame(r.x1, r.y1, r.x2, r.y2, colour);
     // The corners in pixels beside them.
-    const std::string first = "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + ")";
-    const std::string last = "(" + std::to_string(r.x2) + "," + std::to_string(r.y2) + ")";
+    const std::string first = point_text(r.x1, r.y1);
+    const std::string last = point_text(r.x2, r.y2);
     const int fy = r.y1 >= 12 ? r.y1 - 11 : r.y2 + 3;
     mark_fill(r.x1, fy - 1, r.x1 + mark_text_width(first) + 1, fy + 9, PANEL_SHADE);
     mark_text(r.x1 + 1, fy, first, colour);

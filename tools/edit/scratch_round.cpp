@@ -85,8 +85,10 @@ bool make_scratch_round(int16_t round, int16_t room, const int16_t exits[4],
     if (!read_regular_file(name_of("0", round).c_str(), ROOM_FILE_LIMIT, title_room, why))
         title_room = room_text;
     std::string maze = std::to_string(SCRATCH_GOAL) + "\n" + std::to_string(SCRATCH_ROOM);
-    for (int e = 0; e < 4; ++e)
-        maze += " " + std::to_string(exits[e] == room ? SCRATCH_ROOM : SCRATCH_GOAL);
+    for (int e = 0; e < 4; ++e) {
+        maze += ' ';
+        maze += std::to_string(exits[e] == room ? SCRATCH_ROOM : SCRATCH_GOAL);
+    }
     maze += "\n";
     return write(folder + name_of("0", round), title_room, reason) &&
            write(folder + name_of("maze", round), maze, reason) &&
