@@ -100,7 +100,7 @@ constexpr art_piece LETTER_D{"letter d", 128, 360, 80, 120};
 constexpr art_piece LETTER_R{"letter r", 212, 400, 64, 80};
 constexpr art_piece LETTER_E{"letter e", 276, 400, 80, 80};
 constexpr art_piece LETTER_L{"letter l", 360, 360, 20, 120};
-constexpr art_piece KEYS{"key legend", 300, 262, 296, 46};
+constexpr art_piece KEYS{"key legend", 300, 262, 296, 56};
 }  // namespace art
 
 // Every room piece and fixed place, for the overlap check of the generator.

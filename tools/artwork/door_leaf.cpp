@@ -89,11 +89,11 @@ void draw_key_legend(const art_piece& p) {
         const char* what;
     };
     const entry rows[2][2] = {{{"any key", "play"}, {"S", "scores"}}, {{"I", "instructions"}, {"Esc", "quit"}}};
-    const int cap_h = textheight("Ay") + 5;
+    const int cap_h = textheight("Ay") + 4;
     const int column = p.w / 2;
     for (int r = 0; r < 2; ++r)
         for (int k = 0; k < 2; ++k) {
-            const int cx = p.x + 10 + k * column, cy = p.y + 7 + r * (cap_h + 4);
+            const int cx = p.x + 10 + k * column, cy = p.y + 7 + r * (cap_h + 3);
             const int w = keycap(cx, cy, cap_h, rows[r][k].key);
             meaning(cx + w + 6, cy + 2, rows[r][k].what);
         }
