@@ -241,21 +241,21 @@ TEST_P(default_rounds, PalettesKeepCreaturesAndTextInSight) {
     }
 }
 
-// The door frames are wall colours all through, and colour 2 wherever an item
-// is put, so a closed doorway looks the same before and after an item (an
-// erased item leaves colour 2); the door and energy items differ in a sixth
-// of their pixels at least.
+// The door frames are wall colours all over, and plain colour 2 where an item
+// lies in the closed doorway, so a closed doorway looks the same before and
+// after an item; the door and energy items differ in a sixth of their pixels
+// at least.
 TEST_P(default_rounds, TheArtworkHoldsItsFixedPictures) {
     setactivepage(ART_PAGE);
     for (int door = 0; door < 4; ++door) {
         const screen_rect& f = DOOR_FRAME_PLACES[door];
+        // The item rectangle of the doorway, moved from the play page onto the frame.
+        const int dx = f.x1 - door_frame_positions[door].x, dy = f.y1 - door_frame_positions[door].y;
         const screen_rect& item = item_rects[door];
-        const screen_point at = door_frame_positions[door];
         for (int y = f.y1; y <= f.y2; ++y)
             for (int x = f.x1; x <= f.x2; ++x) {
-                const int px = at.x + x - f.x1, py = at.y + y - f.y1;  // where the game puts it
                 const int colour = getpixel(x, y);
-                if (px >= item.x1 && px <= item.x2 && py >= item.y1 && py <= item.y2)
+                if (x >= item.x1 + dx && x <= item.x2 + dx && y >= item.y1 + dy && y <= item.y2 + dy)
                     ASSERT_EQ(colour, 2) << "door " << door << " at " << x << "," << y;
                 else
                     ASSERT_TRUE(is_wall(colour)) << "door " << door << " at " << x << "," << y;

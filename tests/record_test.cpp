@@ -82,7 +82,11 @@ TEST_F(record_replay, AHeadlessReplayGivesTheRecordedTraceAndStatusWithoutTheTab
 
     const run_result verified = verify(dir.file("run.rec"));
     EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
-    EXPECT_EQ(verified.out, "goal 0 48865\nreproduced\n");
+    // verify names the goal of round 0 with the score the trace shows.
+    const std::string trace = recorded_trace();
+    const std::size_t goal = trace.find(" goal ");
+    const std::string score = trace.substr(goal + 6, trace.find('\n', goal) - goal - 6);
+    EXPECT_EQ(verified.out, "goal 0 " + score + "\nreproduced\n");
 }
 
 TEST_F(record_replay, ARunEndedByATimeLimitOrASignalReplaysToTheSameEnd) {

@@ -60,13 +60,30 @@ cat > "$work/drive" <<'DRIVE'
 set -u
 work=$1
 shift
-# Waits until the trace has COUNT lines matching PATTERN (20 s at most).
+# Waits until the trace has COUNT lines matching PATTERN (40 s at most); when
+# it never comes, the game is killed, so that a missed key fails the step
+# instead of leaving the game waiting for it.
 wait_for() {
-    for _ in $(seq 200); do
+    for _ in $(seq 400); do
         [ "$(grep -cE "$2" "$work/$1" 2> /dev/null || true)" -ge "${3:-1}" ] && return 0
         sleep 0.1
     done
     echo "drive: no '$2' in $1" >&2
+    kill -KILL "$game" 2> /dev/null
+    return 1
+}
+# Presses KEY until the trace shows PATTERN: a key pressed before the window
+# takes keys is pressed again (the game ignores the extra ones there).
+press_until() {
+    for _ in $(seq 40); do
+        xdotool key "$1"
+        for _ in $(seq 10); do
+            grep -qE "$3" "$work/$2" 2> /dev/null && return 0
+            sleep 0.1
+        done
+    done
+    echo "drive: no '$3' in $2 after $1" >&2
+    kill -KILL "$game" 2> /dev/null
     return 1
 }
 focus() {
@@ -86,7 +103,7 @@ echo "replay $?" >> "$work/status"
     exec "$@") 2> "$work/played.err" &
 game=$!
 focus
-wait_for played.trace ' screen title$' && xdotool key x
+wait_for played.trace ' screen title$' && press_until x played.trace ' room 1$' &&
 wait_for played.trace ' dead ' && sleep 0.5 && xdotool key Return
 wait_for played.trace ' screen scores1$' && sleep 0.5 && xdotool type --delay 120 Ada && xdotool key Return
 wait_for played.trace ' name ' && sleep 0.5 && xdotool key Return
@@ -99,8 +116,7 @@ echo "played $?" >> "$work/status"
     exec "$@") 2> "$work/killed.err" &
 game=$!
 focus
-wait_for killed.trace ' screen title$' && xdotool key x
-wait_for killed.trace ' room 1$' && sleep 1
+wait_for killed.trace ' screen title$' && press_until x killed.trace ' room 1$' && sleep 1
 kill -KILL "$game"
 wait "$game"
 echo "killed $?" >> "$work/status"

@@ -189,7 +189,7 @@ const broken_case room_file_cases[] = {
      }},
     {"a 21st piece",
      [] {
-         for (int records = 9; records <= CLIP_RECORDS; ++records)
+         for (int records = 6; records <= CLIP_RECORDS; ++records)  // 1.0 holds 6
              append("1.0", "258 50 269 57\n-1 -1\n");
          const int line = next_line("1.0") - 2;
          return at_line("1.0", line,
@@ -311,15 +311,15 @@ const broken_case play_room_cases[] = {
      [] {
          edit_line("1.0", 15, "5 8 9");
          return at_line("1.0", 15,
-                        "colour 13 (5 8 9) is too close to the floor colour 0 (3 4 6): distance "
-                        "5.4, at least 45 needed");
+                        "colour 13 (5 8 9) is too close to the floor colour 0 (2 8 5): distance "
+                        "5.0, at least 45 needed");
      }},
     {"a player colour close to the floor's",
      [] {
          edit_line("1.0", 17, "40 40 40");
          return at_line("1.0", 17,
-                        "colour 15 (40 40 40) is too close to the floor colour 0 (3 4 6): "
-                        "distance 61.8, at least 80 needed");
+                        "colour 15 (40 40 40) is too close to the floor colour 0 (2 8 5): "
+                        "distance 60.8, at least 80 needed");
      }},
     {"a title the bar cuts",
      [] {

@@ -7,9 +7,14 @@
 #include "gamedata/door_table.h"
 #include "platform/graphics.h"
 
+// The rounds whose art pages hold a piece, one bit a round.
+constexpr unsigned EVERY_ROUND = ~0u;
+constexpr unsigned round_bit(int round) { return 1u << round; }
+
 struct art_piece {
     const char* name;
     int x, y, w, h;  // top-left corner and size on the art page
+    unsigned rounds = EVERY_ROUND;  // pieces of different rounds may share a place
     int x2() const { return x + w - 1; }
     int y2() const { return y + h - 1; }
 };
@@ -100,8 +105,10 @@ constexpr art_piece LETTER_D{"letter d", 128, 360, 80, 120};
 constexpr art_piece LETTER_R{"letter r", 212, 400, 64, 80};
 constexpr art_piece LETTER_E{"letter e", 276, 400, 80, 80};
 constexpr art_piece LETTER_L{"letter l", 360, 360, 20, 120};
-// The keys of the title screen on a sign (drawn by round 2).
-constexpr art_piece KEY_SIGN{"key sign", 462, 200, 176, 96};
+// The keys of the title screen: a legend under the title (rounds 0 and 1)
+// and a sign beside the arbour (round 2).
+constexpr art_piece KEYS{"key legend", 300, 262, 296, 56, round_bit(0) | round_bit(1)};
+constexpr art_piece KEY_SIGN{"key sign", 462, 200, 176, 96, round_bit(2)};
 }  // namespace art
 
 // Every room piece and fixed place, for the overlap check of the generator.

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "art_map.h"
+#include "door_leaf.h"
 #include "kit.h"
 #include "paint.h"
 #include "platform/graphics.h"
@@ -26,7 +27,7 @@ const art_piece* const all_art_pieces[] = {
     &art::GRATE, &art::RUNE, &art::PEBBLES, &art::LAMP,
     &art::NICHE, &art::FRIEZE, &art::GATE,
     &art::LETTER_N, &art::LETTER_I, &art::LETTER_D, &art::LETTER_R, &art::LETTER_E,
-    &art::LETTER_L, &art::KEY_SIGN,
+    &art::LETTER_L, &art::KEYS, &art::KEY_SIGN,
 };
 const int all_art_piece_count = static_cast<int>(sizeof all_art_pieces / sizeof all_art_pieces[0]);
 
@@ -44,7 +45,8 @@ const char* art_map_fault() {
         }
         for (int j = 0; j < i; ++j) {
             const art_piece& b = *all_art_pieces[j];
-            if (a.x <= b.x2() && b.x <= a.x2() && a.y <= b.y2() && b.y <= a.y2()) {
+            if ((a.rounds & b.rounds) != 0 && a.x <= b.x2() && b.x <= a.x2() && a.y <= b.y2() &&
+                b.y <= a.y2()) {
                 std::snprintf(fault, sizeof fault, "%s overlaps %s", a.name, b.name);
                 return fault;
             }
@@ -180,18 +182,27 @@ void jamb(int x, int y, int w, int h, const jamb_colours& c) {
 
 }  // namespace
 
-// Door frames: a post on each side of the doorway, whose span is colour 2.
-// Each frame is drawn where the game puts it over its doorway, so the posts
-// take the rest of the frame on either side of the span.
+// Door frames: a post on each side of the doorway, whose span holds a door
+// leaf. Each frame is drawn where the game puts it over its doorway, so the
+// posts take the rest of the frame on either side of the span.
 void draw_door_frames(const jamb_colours& c) {
     const art_piece* const frames[4] = {&fixed::FRAME_BOTTOM, &fixed::FRAME_TOP, &fixed::FRAME_LEFT,
                                         &fixed::FRAME_RIGHT};  // by door number
+    for (int door = 0; door < 4; ++door) {
+        const art_piece& f = *frames[door];
+        const int dx = f.x - door_frame_positions[door].x, dy = f.y - door_frame_positions[door].y;
+        const screen_rect& span = doorway_rects[door];
+        const screen_rect& item = item_rects[door];
+        const screen_rect panel{static_cast<int16_t>(item.x1 + dx), static_cast<int16_t>(item.y1 + dy),
+                                static_cast<int16_t>(item.x2 + dx), static_cast<int16_t>(item.y2 + dy)};
+        draw_door_leaf(span.x1 + dx, span.y1 + dy, span.x2 - span.x1 + 1, span.y2 - span.y1 + 1, panel,
+                       door == DOOR_BOTTOM || door == DOOR_TOP, c);
+    }
     for (int door : {DOOR_BOTTOM, DOOR_TOP}) {
         const art_piece& f = *frames[door];
         const screen_rect& span = doorway_rects[door];
         const int left = span.x1 - door_frame_positions[door].x;
         const int right = span.x2 + 1 - door_frame_positions[door].x;
-        fill_piece(f, 2);
         jamb(f.x, f.y, left, f.h, c);
         jamb(f.x + right, f.y, f.w - right, f.h, c);
         // Caps at both ends of each post.
@@ -205,7 +216,6 @@ void draw_door_frames(const jamb_colours& c) {
         const screen_rect& span = doorway_rects[door];
         const int top = span.y1 - door_frame_positions[door].y;
         const int bottom = span.y2 + 1 - door_frame_positions[door].y;
-        fill_piece(f, 2);
         jamb(f.x, f.y, f.w, top, c);
         jamb(f.x, f.y + bottom, f.w, f.h - bottom, c);
         for (int py : {f.y, f.y + bottom}) {
@@ -223,6 +233,7 @@ void draw_round_art(int round) {
     draw_hearts(fixed::ENERGY_ITEM_H.x, fixed::ENERGY_ITEM_H.y, false);
     draw_hearts(fixed::ENERGY_ITEM_V.x, fixed::ENERGY_ITEM_V.y, true);
     draw_gauge();
+    if ((art::KEYS.rounds & round_bit(round)) != 0) draw_key_legend(art::KEYS);
     if (round == 0)
         draw_stone_kit();
     else if (round == 1)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "art_map.h"
+#include "door_leaf.h"
 #include "kit.h"
 #include "letters.h"
 #include "paint.h"
@@ -546,6 +547,7 @@ void letters() {
 void draw_brick_kit() {
     draw_door_frames({6, SAND, MORTAR, 1});
     brick_wall(art::EDGE_H, 1);
+    quiet_edge(art::EDGE_H);
     brick_wall(art::EDGE_V, 2);
     corner(art::CORNER);
     brick_wall(art::H32, 3);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "art_map.h"
+#include "door_leaf.h"
 #include "kit.h"
 #include "letters.h"
 #include "paint.h"
@@ -517,6 +518,7 @@ void letters() {
 void draw_stone_kit() {
     draw_door_frames({6, 5, 3, 1});
     stone_wall(art::EDGE_H, 1);
+    quiet_edge(art::EDGE_H);
     stone_wall(art::EDGE_V, 2);
     corner(art::CORNER);
     stone_wall(art::H32, 3);

@@ -3,7 +3,7 @@
 // binary, given the same seed, options and script, replays the same game.
 // With NIDREL_RECORD set, the game is recorded as well.
 //
-//   nidrel-route SEED ROUNDS OUT.script [game options ...]
+//   nidrel-route [--human] [--minutes N] SEED ROUNDS OUT.script [game options ...]
 //
 // Run in a round directory. The autopilot plays from the title until it has
 // reached the goal of ROUNDS rounds, enters the next round's first room and
@@ -13,6 +13,14 @@
 // nearer, it goes for a door item placed in one of them (and for energy
 // items when low), and it leaves through an opened one, always by the route
 // of fewest ticks under the player's own wall rule.
+//
+// --human plays like a person: every key it decides on lands a reaction time
+// later, give or take a little, and never sooner than a fixed gap after the
+// key before. It knows its own keys, so it plans from where the circle will
+// be once the key lands, but whatever the game shows meanwhile (creatures,
+// items, a wall it misjudged) it answers late. --minutes gives up after that
+// many minutes of game time. The last line tells the deaths and the game
+// time at each goal.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +53,12 @@ constexpr int WIDTH = SCREEN_WIDTH;
 constexpr int HEIGHT = 460;
 constexpr int ENERGY_WANTED = 200;
 constexpr char direction_keys[8] = {'8', '9', '6', '3', '2', '1', '4', '7'};
+// The human's timing: a key lands this long after the moment it was decided
+// on, shifted by up to the jitter either way, and at least the gap after the
+// key before it.
+constexpr uint64_t REACTION_US = 250 * MS;
+constexpr uint64_t JITTER_US = 30 * MS;
+constexpr uint64_t KEY_GAP_US = 80 * MS;
 
 struct pressed {
     uint64_t at_us;
@@ -69,6 +83,28 @@ int item_door = -1;
 bool item_is_door = false;
 uint64_t last_tick_us = UINT64_MAX;
 uint64_t first_tick_us = 0;
+uint64_t give_up_at = 0;  // 0: never
+int deaths = 0;
+int deaths_in[ROOM_LIMIT + 1] = {};
+long bumps = 0;  // ticks in which the circle ran into a wall
+int last_x = -1, last_y = -1;
+char last_landed = 0;
+std::string goal_times;
+
+// Human mode: direction keys decided on but not yet pressed.
+bool human = false;
+struct queued_key {
+    uint64_t at_us;
+    char key;
+};
+std::vector<queued_key> queued;
+char landed_key = 0;  // the last direction key pressed in this room
+uint64_t last_land_us = 0;
+uint32_t jitter_state = 1;
+
+// The place the planner plans from: the player's position, or in human mode
+// where the player will be when the next decided key lands.
+int from_x = 0, from_y = 0;
 
 // Per room: the path being followed and what it leads to.
 std::vector<int> path;
@@ -80,6 +116,8 @@ bool unreachable[4] = {};
 
 uint64_t now() { return platform::now_us(); }
 
+int direction_of_key(char key) { return key ? key_direction(key) : -1; }
+
 void press(uint64_t at, const std::string& name) {
     if (name == "enter")
         push_key(13);
@@ -87,11 +125,36 @@ void press(uint64_t at, const std::string& name) {
         push_key(KEY_ESCAPE);
     else
         push_key(static_cast<unsigned char>(name[0]));
+    if (name.size() == 1 && direction_of_key(name[0]) >= 0) landed_key = name[0];
     record.push_back({at, "key " + name});
 }
 
 void plan_keys(std::initializer_list<const char*> names) {
     for (const char* n : names) planned.push_back({now() + 300 * MS, n});
+}
+
+// Human mode: whether (x, y) is within CLEARANCE pixels of a wall in one of
+// the eight directions. A person keeps off the walls, since a key that lands
+// a little early or late there runs the circle into one. Known answers are
+// kept until the room's walls may have changed (an item, a door opening).
+constexpr int CLEARANCE = 10;
+std::vector<uint8_t> near_known;  // 0 unknown, 1 clear, 2 near a wall
+
+std::vector<int> target_fields[31];
+void forget_walls() {
+    near_known.assign(static_cast<std::size_t>(WIDTH * HEIGHT), 0);
+    for (std::vector<int>& field : target_fields) field.clear();
+}
+
+bool near_wall(int x, int y) {
+    uint8_t& known = near_known[static_cast<std::size_t>(y * WIDTH + x)];
+    if (known == 0) {
+        known = 1;
+        for (int d = 0; d < 8 && known == 1; ++d)
+            for (int r = 6; r <= CLEARANCE; r += 2)
+                if (is_wall_pixel(x + r * direction_steps[d].dx, y + r * direction_steps[d].dy)) known = 2;
+    }
+    return known == 2;
 }
 
 void observe(const char* event) {
@@ -106,6 +169,9 @@ void observe(const char* event) {
         path.clear();
         path_target = -1;
         last_key = 0;
+        queued.clear();
+        landed_key = 0;
+        forget_walls();
         item_door = -1;
         std::fill(std::begin(unreachable), std::end(unreachable), false);
         if (finishing && number == 1 && quit_at == 0) quit_at = now() + 2000 * MS;
@@ -115,10 +181,15 @@ void observe(const char* event) {
     } else if (std::sscanf(event, "item %d %15s", &number, word) == 2) {
         item_door = number;
         item_is_door = std::strcmp(word, "door") == 0;
+        forget_walls();
     } else if (std::strncmp(event, "take", 4) == 0 || std::strncmp(event, "expire", 6) == 0) {
         item_door = -1;
+        forget_walls();
     } else if (std::strncmp(event, "goal", 4) == 0) {
         in_play = false;
+        char at[32];
+        std::snprintf(at, sizeof at, " %.1f s", static_cast<double>(now()) / 1e6);
+        goal_times += at;
         if (++goals >= goals_wanted) finishing = true;
         // After the last round there is no next one to enter: Escape at the
         // goal message ends the game there.
@@ -128,6 +199,9 @@ void observe(const char* event) {
             plan_keys({"x"});
     } else if (std::strncmp(event, "dead", 4) == 0) {
         in_play = false;
+        ++deaths;
+        ++deaths_in[room];
+        queued.clear();
         plan_keys({"x"});
     } else if (std::strcmp(event, "screen scores0") == 0) {
         plan_keys({"x"});
@@ -139,8 +213,6 @@ void observe(const char* event) {
 }
 
 // --- Steering ---------------------------------------------------------------
-
-int direction_of_key(char key) { return key ? key_direction(key) : -1; }
 
 // The step the player's own rule allows from (x, y) in direction d.
 bool may_step(int x, int y, int d, int& nx, int& ny) {
@@ -159,13 +231,20 @@ template <typename Goal>
 bool find_path(Goal goal, std::vector<int>& route) {
     constexpr int STATES = WIDTH * HEIGHT * 8;
     static std::vector<int> cost(STATES), parent(STATES);
-    std::fill(cost.begin(), cost.end(), -1);
+    // A state's cost counts only when its stamp is this search's.
+    static std::vector<uint32_t> stamp(STATES);
+    static uint32_t search = 0;
+    if (++search == 0) {
+        std::fill(stamp.begin(), stamp.end(), 0);
+        search = 1;
+    }
     route.clear();
     const int current = direction_of_key(last_key);
     std::vector<std::vector<int>> buckets(1);
-    const int start = (player_y * WIDTH + player_x) * 8 + (current < 0 ? 0 : current);
-    if (goal(player_x, player_y)) return true;
+    const int start = (from_y * WIDTH + from_x) * 8 + (current < 0 ? 0 : current);
+    if (goal(from_x, from_y)) return true;
     cost[static_cast<std::size_t>(start)] = 0;
+    stamp[static_cast<std::size_t>(start)] = search;
     parent[static_cast<std::size_t>(start)] = -1;
     buckets[0].push_back(start);
     for (std::size_t c = 0; c < buckets.size(); ++c) {
@@ -185,9 +264,10 @@ bool find_path(Goal goal, std::vector<int>& route) {
                 const int next = (ny * WIDTH + nx) * 8 + nd;
                 const int turn = (nd != d || (state == start && current < 0)) ? 1 : 0;
                 const int nc = static_cast<int>(c) + 1 + turn;
-                int& known = cost[static_cast<std::size_t>(next)];
-                if (known != -1 && known <= nc) continue;
-                known = nc;
+                const bool known = stamp[static_cast<std::size_t>(next)] == search;
+                if (known && cost[static_cast<std::size_t>(next)] <= nc) continue;
+                stamp[static_cast<std::size_t>(next)] = search;
+                cost[static_cast<std::size_t>(next)] = nc;
                 parent[static_cast<std::size_t>(next)] = state;
                 if (buckets.size() <= static_cast<std::size_t>(nc)) buckets.resize(static_cast<std::size_t>(nc) + 1);
                 buckets[static_cast<std::size_t>(nc)].push_back(next);
@@ -233,17 +313,126 @@ std::vector<int> useful_doors() {
 
 bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
+// A jitter from -JITTER_US to +JITTER_US, the same for the same seed.
+int64_t jitter() {
+    jitter_state ^= jitter_state << 13;
+    jitter_state ^= jitter_state >> 17;
+    jitter_state ^= jitter_state << 5;
+    return static_cast<int64_t>(jitter_state % (2 * JITTER_US + 1)) - static_cast<int64_t>(JITTER_US);
+}
+
 void steer(uint64_t at, char key) {
     if (key == last_key) return;
     last_key = key;
-    press(at, std::string(1, key));
+    if (!human) {
+        press(at, std::string(1, key));
+        return;
+    }
+    const uint64_t land = std::max(static_cast<uint64_t>(static_cast<int64_t>(at + REACTION_US) + jitter()),
+                                   last_land_us + KEY_GAP_US);
+    last_land_us = land;
+    queued.push_back({land, key});
+}
+
+// Human mode: where the player will be at `until`, moving as the game moves
+// it tick by tick and turning at each queued key (the tick that reads a key
+// does not move).
+void predict_position(uint64_t at, uint64_t until, int& x, int& y) {
+    x = player_x;
+    y = player_y;
+    int direction = direction_of_key(landed_key);
+    const uint64_t tick = TICK_BASE_US + TICK_UNIT_US * static_cast<uint64_t>(std::max<int>(speed_delay, 0));
+    std::size_t next = 0;
+    for (uint64_t t = at + tick; t <= until; t += tick) {
+        if (next < queued.size() && queued[next].at_us <= t) {
+            direction = direction_of_key(queued[next++].key);
+            continue;
+        }
+        int nx, ny;
+        if (direction >= 0 && may_step(x, y, direction, nx, ny)) {
+            x = nx;
+            y = ny;
+        }
+    }
 }
 
 // Targets: 0..3 touch that doorway, 10..13 leave through it, 30 the start
 // point. Returns true once the target is reached.
+bool target_reached(int target, int x, int y) {
+    const int16_t door = static_cast<int16_t>(target % 10);
+    if (target == 30) return x == 319 && y == 229;
+    if (target >= 10) return exit_at(static_cast<int16_t>(x), static_cast<int16_t>(y)) == (door ^ 1);
+    return item_touched(static_cast<int16_t>(x), static_cast<int16_t>(y), door) == 1;
+}
+
+// Human mode: for each target, the ticks from every position to it, found
+// once for the room's walls of the moment, so that the plan can start again
+// from wherever the circle is expected to be. A step costs a tick, a step
+// near a wall two more.
+constexpr int FAR = 1 << 30;
+
+const std::vector<int>& field_to(int target) {
+    std::vector<int>& dist = target_fields[target];
+    if (!dist.empty()) return dist;
+    if (near_known.empty()) forget_walls();
+    dist.assign(static_cast<std::size_t>(WIDTH * HEIGHT), FAR);
+    std::vector<std::vector<int>> buckets(1);
+    for (int y = 4; y <= play_max_y - 4; ++y)
+        for (int x = 4; x <= play_max_x - 4; ++x)
+            if (target_reached(target, x, y)) {
+                dist[static_cast<std::size_t>(y * WIDTH + x)] = 0;
+                buckets[0].push_back(y * WIDTH + x);
+            }
+    for (std::size_t c = 0; c < buckets.size(); ++c)
+        for (std::size_t k = 0; k < buckets[c].size(); ++k) {
+            const int q = buckets[c][k];
+            if (dist[static_cast<std::size_t>(q)] != static_cast<int>(c)) continue;
+            const int qx = q % WIDTH, qy = q / WIDTH;
+            const int nc = static_cast<int>(c) + 1 + (near_wall(qx, qy) ? 2 : 0);
+            for (int d = 0; d < 8; ++d) {
+                const int px = qx - direction_steps[d].dx, py = qy - direction_steps[d].dy;
+                int nx, ny;
+                if (px < 0 || py < 0 || px >= WIDTH || py >= HEIGHT || !may_step(px, py, d, nx, ny)) continue;
+                int& known = dist[static_cast<std::size_t>(py * WIDTH + px)];
+                if (known <= nc) continue;
+                known = nc;
+                if (buckets.size() <= static_cast<std::size_t>(nc)) buckets.resize(static_cast<std::size_t>(nc) + 1);
+                buckets[static_cast<std::size_t>(nc)].push_back(py * WIDTH + px);
+            }
+        }
+    return dist;
+}
+
+// Human mode: one step down the target's field from where the circle will
+// be, keeping the present direction while it is as good as any.
+bool follow_field(uint64_t at, int target) {
+    const std::vector<int>& dist = field_to(target);
+    const int here = dist[static_cast<std::size_t>(from_y * WIDTH + from_x)];
+    if (here == 0) return true;
+    if (here == FAR) {
+        if (target != 30) unreachable[target % 10] = true;
+        return true;
+    }
+    const int current = direction_of_key(last_key);
+    int best = -1, best_cost = FAR;
+    for (int k = 0; k < 8; ++k) {
+        const int d = current < 0 ? k : (current + k) % 8;
+        int nx, ny;
+        if (!may_step(from_x, from_y, d, nx, ny)) continue;
+        const int c = dist[static_cast<std::size_t>(ny * WIDTH + nx)];
+        if (c < best_cost) {
+            best = d;
+            best_cost = c;
+        }
+    }
+    if (best >= 0 && best_cost < here) steer(at, direction_keys[best]);
+    return false;
+}
+
 bool follow(uint64_t at, int target) {
+    if (human) return follow_field(at, target);
     const int door = target % 10;
-    const int here = player_y * WIDTH + player_x;
+    const int here = from_y * WIDTH + from_x;
     std::size_t next = path.size();
     if (target == path_target) {
         if (here == path_origin) next = 0;
@@ -279,13 +468,20 @@ bool follow(uint64_t at, int target) {
         next = 0;
     }
     if (next >= path.size()) return true;
-    const int step_x = path[next] % WIDTH - player_x, step_y = path[next] / WIDTH - player_y;
+    const int step_x = path[next] % WIDTH - from_x, step_y = path[next] / WIDTH - from_y;
     for (int d = 0; d < 8; ++d)
         if (direction_steps[d].dx == step_x && direction_steps[d].dy == step_y) steer(at, direction_keys[d]);
     return false;
 }
 
 void play_tick(uint64_t at) {
+    if (landed_key && landed_key == last_landed && player_x == last_x && player_y == last_y) ++bumps;
+    last_x = player_x;
+    last_y = player_y;
+    last_landed = landed_key;
+    from_x = player_x;
+    from_y = player_y;
+    if (human) predict_position(at, at + REACTION_US, from_x, from_y);
     const std::vector<int> useful = useful_doors();
     int target = -1;
     if (item_door >= 0 && item_is_door && contains(useful, item_door) && !door_open[room][item_door])
@@ -309,6 +505,16 @@ void play_tick(uint64_t at) {
 }
 
 void drive(uint64_t at) {
+    if (give_up_at && at >= give_up_at && !quit_sent) {
+        quit_sent = true;
+        record.push_back({at, "quit"});
+        request_end();
+        return;
+    }
+    while (!queued.empty() && queued.front().at_us <= at) {
+        if (in_play) press(at, std::string(1, queued.front().key));
+        queued.erase(queued.begin());
+    }
     for (std::size_t i = 0; i < planned.size();) {
         if (planned[i].at_us <= at) {
             press(at, planned[i].name);
@@ -352,11 +558,27 @@ bool write_script(const char* path_out, const std::string& header) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: nidrel-route SEED ROUNDS OUT.script [game options ...]\n");
+    int first = 1;
+    for (; first < argc; ++first) {
+        if (std::strcmp(argv[first], "--human") == 0)
+            human = true;
+        else if (std::strcmp(argv[first], "--minutes") == 0 && first + 1 < argc)
+            give_up_at = static_cast<uint64_t>(std::atof(argv[++first]) * 60e6);
+        else
+            break;
+    }
+    if (argc - first < 3) {
+        std::fprintf(stderr,
+                     "usage: nidrel-route [--human] [--minutes N] SEED ROUNDS OUT.script [game options ...]\n");
         return 2;
     }
+    // From here on the arguments are read as if the switches were not there.
+    char* program = argv[0];
+    argv += first - 1;
+    argc -= first - 1;
+    argv[0] = program;
     goals_wanted = std::atoi(argv[2]);
+    jitter_state = static_cast<uint32_t>(std::atoi(argv[1])) * 2654435761u + 1;
     setenv("NIDREL_VIDEO", "headless", 1);
     setenv("NIDREL_SEED", argv[1], 1);
     for (const char* name : {"NIDREL_SCRIPT", "NIDREL_SHOT", "NIDREL_TIME_LIMIT", "NIDREL_REPLAY"}) unsetenv(name);
@@ -384,6 +606,11 @@ int main(int argc, char** argv) {
     const std::string header = std::string("# Made by nidrel-route: seed ") + argv[1] +
                                ", options" + (options.empty() ? " none" : options) + "\n";
     if (!write_script(argv[3], header)) return 1;
-    std::printf("goals reached: %d, keys: %zu, status %d\n", goals, record.size(), status);
+    std::string by_room;
+    for (int r = 0; r <= ROOM_LIMIT; ++r)
+        if (deaths_in[r]) by_room += " " + std::to_string(r) + ":" + std::to_string(deaths_in[r]);
+    std::printf("goals reached: %d, keys: %zu, status %d, deaths %d (by room%s), wall ticks %ld, goals at:%s\n",
+                goals, record.size(), status, deaths, by_room.empty() ? " none" : by_room.c_str(), bumps,
+                goal_times.empty() ? " none" : goal_times.c_str());
     return goals >= goals_wanted && status == 0 ? 0 : 1;
 }
