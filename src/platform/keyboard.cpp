@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/driver.h"
 #include "platform/runtime.h"
 #include "platform/timing.h"
-#include "platform/window_driver.h"
 
 namespace {
 
@@ -32,17 +32,17 @@ bool steering_arrows = false;
 
 bool key_waiting() { return count > 0 || scan_held; }
 
-// In a window, a polling loop waits on: between two moves of clock() nothing
-// the game can see changes, unless a key, a script command or the time limit
-// comes, and the window wakes at once for an event.
-void wait_in_window() {
+// On a real clock, a polling loop waits on: between two moves of clock()
+// nothing the game can see changes, unless a key, a script command or the
+// time limit comes, and the driver wakes at once for an event.
+void wait_for_event() {
     const uint64_t until = platform::next_clock_tick_us();
     for (;;) {
         if (key_waiting() || end_requested()) return;
         const uint64_t now = platform::now_us();
         const uint64_t due = std::min(until, next_due_event_us());
         if (due <= now) return;
-        window_sleep(due - now);
+        display().wait(due);
         apply_due_events();
     }
 }
@@ -81,7 +81,7 @@ int kbhit() {
     if (have_empty_poll && now < last_empty_poll_us + POLL_INTERVAL_US) {
         platform::pause_until(last_empty_poll_us + POLL_INTERVAL_US);
         if (key_waiting()) return 1;
-        if (window_is_open()) wait_in_window();
+        if (display_is_open() && !display().virtual_clock) wait_for_event();
         if (key_waiting()) return 1;
     }
     have_empty_poll = true;

@@ -2,18 +2,14 @@
 
 #include <chrono>
 #include <ctime>
-#include <thread>
 
+#include "platform/driver.h"
 #include "platform/runtime.h"
-#include "platform/window_driver.h"
 
 namespace {
 
 using steady = std::chrono::steady_clock;
 const steady::time_point program_start = steady::now();
-
-// The headless driver's clock: moves only in waits.
-uint64_t virtual_us = 0;
 
 // Real time spent with the clock held, and the moment the current hold began.
 uint64_t held_total_us = 0;
@@ -30,10 +26,9 @@ uint64_t real_us() {
 
 namespace platform {
 
-uint64_t now_us() {
-    if (headless_video()) return virtual_us;
-    return (clock_is_held ? held_since_us : real_us()) - held_total_us;
-}
+uint64_t now_us() { return display().now_us(); }
+
+uint64_t real_clock_us() { return (clock_is_held ? held_since_us : real_us()) - held_total_us; }
 
 uint64_t next_clock_tick_us() {
     const uint64_t tick = now_us() * 182 / 10000000 + 1;
@@ -41,7 +36,7 @@ uint64_t next_clock_tick_us() {
 }
 
 void hold_clock(bool held) {
-    if (held == clock_is_held || headless_video()) return;
+    if (held == clock_is_held || display().virtual_clock) return;
     if (held)
         held_since_us = real_us();
     else
@@ -56,19 +51,15 @@ double clock_seconds() { return static_cast<double>(clock()) / TICKS_PER_SECOND;
 int64_t time() { return static_cast<int64_t>(std::time(nullptr)); }
 
 void pause_until(uint64_t moment_us) {
-    if (headless_video()) {
-        if (moment_us > virtual_us) virtual_us = moment_us;
+    if (display().virtual_clock) {
+        display().wait(moment_us);
         apply_due_events();
         return;
     }
     for (;;) {
         apply_due_events();
-        const uint64_t now = now_us();
-        if (now >= moment_us) return;
-        if (window_is_open())
-            window_sleep(moment_us - now);
-        else
-            std::this_thread::sleep_for(std::chrono::microseconds(moment_us - now));
+        if (now_us() >= moment_us) return;
+        display().wait(moment_us);
     }
 }
 

@@ -18,6 +18,9 @@ int64_t time();
 
 // Microseconds since program start (virtual under the headless driver).
 uint64_t now_us();
+// A real clock for the drivers that show something: microseconds since
+// program start, less the time the clock was held.
+uint64_t real_clock_us();
 // The first moment after now_us() at which clock() moves on.
 uint64_t next_clock_tick_us();
 // Holds the game's clock: while held, now_us() stands still; time spent held

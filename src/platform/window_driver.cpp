@@ -5,12 +5,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
+#include "platform/driver.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/present.h"
@@ -809,6 +812,11 @@ void window_close() {
 bool window_is_open() { return window != nullptr; }
 
 void window_service() {
+    window_pump();
+    window_present();
+}
+
+void window_pump() {
     if (window == nullptr) return;
     const uint64_t now = platform::now_us();
     if (now - last_pump_us >= PUMP_INTERVAL_US) {
@@ -821,11 +829,17 @@ void window_service() {
         on_event(event);
     if (window != nullptr && pause_requested) run_pause();
     if (window != nullptr) repeat_directions();
+}
+
+void window_present() {
     if (window != nullptr) present_due_changes();
 }
 
 void window_sleep(uint64_t max_us) {
-    if (window == nullptr) return;
+    if (window == nullptr) {
+        std::this_thread::sleep_for(std::chrono::microseconds(max_us));
+        return;
+    }
     uint64_t wait_us = max_us;
     if (changes_may_wait || redraw_needed) {
         const uint64_t due = last_present_us + PRESENT_INTERVAL_US;
@@ -847,3 +861,15 @@ void window_present_now() {
 }
 
 bool window_uses_surface() { return window != nullptr && use_surface; }
+
+namespace {
+
+void wait_until(uint64_t until_us) {
+    const uint64_t now = platform::now_us();
+    if (until_us > now) window_sleep(until_us - now);
+}
+
+}  // namespace
+
+const display_driver window_display = {"window", false,        window_open, window_present, window_pump,
+                                       wait_until, window_close, platform::real_clock_us};
