@@ -139,9 +139,17 @@
     });
   };
 
+  // A main that ended before its first wait exits as usual; one that waited
+  // returns into the last wake-up, whose result Asyncify hands to these.
   Module.onExit = function (status) {
     page.ended = status;
     showEnd();
+  };
+  Module.onRuntimeInitialized = function () {
+    Asyncify.asyncPromiseHandlers = {
+      resolve: status => Module.onExit(status),
+      reject: error => Module.onAbort(error),
+    };
   };
   Module.onAbort = function (what) {
     show('The game stopped: ' + what + ' - reload to play again', true);

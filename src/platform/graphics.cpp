@@ -419,6 +419,8 @@ const rgb6* palette_registers() { return registers; }
 const uint8_t* page_pixels(int page) { return &pages[page][0][0]; }
 uint8_t* page_pixels_mut(int page) { return &pages[page][0][0]; }
 
+bool page_changes_waiting() { return changes.palette || changes.any_row; }
+
 void take_page_changes(page_changes* out) {
     *out = changes;
     if (changes.any_row) std::memset(changes.rows, 0, sizeof changes.rows);

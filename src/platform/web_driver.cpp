@@ -149,6 +149,7 @@ void present_now() {
 }
 
 void present() {
+    if (!page_changes_waiting()) return;
     if (presented && platform::now_us() - last_present_us < PRESENT_INTERVAL_US) {
         changes_may_wait = true;
         return;

@@ -1,0 +1,346 @@
+// The web build in Debian's headless Chromium, driven with playwright-core:
+// the title and score screens equal the native headless snapshots pixel for
+// pixel; the keypad and the arrow keys steer; a game ends in name entry with
+// typed keys; the table is kept in the browser across reloads.
+//
+// node browser_test.js WEB_BUILD NATIVE_NIDREL DATA_DIR OUT_DIR [--measure]
+// OUT_DIR receives the screenshots (title, scores, play, name entry) and,
+// with --measure, figures: first frame, CPU idle at the title and in play.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const zlib = require('zlib');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+
+const [webBuild, nativeBinary, dataDir, outDir] = process.argv.slice(2, 6);
+const measuring = process.argv.includes('--measure');
+const CHROMIUM = process.env.NIDREL_CHROMIUM || '/usr/bin/chromium';
+const SEED = 5;
+const WIDTH = 640, HEIGHT = 480;
+// Every wait of the test is bounded; the whole run by TOTAL_MS.
+const EVENT_MS = 20000;
+const TOTAL_MS = 240000;
+
+function fail(message) {
+  console.error('browser test: ' + message);
+  process.exit(1);
+}
+
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// A palette PNG of 8-bit indices, as snapshots are: the indices and the
+// palette's colours.
+function decodePalettePng(bytes) {
+  let at = 8, width = 0, height = 0, palette = null;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 3) fail('not an 8-bit palette PNG');
+    } else if (type === 'PLTE') palette = body;
+    else if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const indices = Buffer.alloc(width * height);
+  const stride = width + 1;
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * stride];
+    for (let x = 0; x < width; x++) {
+      const a = x > 0 ? indices[y * width + x - 1] : 0;
+      const b = y > 0 ? indices[(y - 1) * width + x] : 0;
+      const c = x > 0 && y > 0 ? indices[(y - 1) * width + x - 1] : 0;
+      let v = raw[y * stride + 1 + x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      indices[y * width + x] = v & 0xFF;
+    }
+  }
+  return { width, height, indices, palette };
+}
+
+// Snapshots of the native headless game, seed and script as given, taken in
+// a scratch copy of the default rounds (and the table, when given).
+function nativeShots(name, script, table) {
+  const dir = path.join(outDir, 'native-' + name);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  for (const file of fs.readdirSync(dataDir))
+    if (/^(\d+\.\d+|maze\.\d+|image\.\d+|instr\.dat)$/.test(file))
+      fs.copyFileSync(path.join(dataDir, file), path.join(dir, file));
+  if (table !== undefined) fs.writeFileSync(path.join(dir, 'hiscores.dat'), table);
+  fs.writeFileSync(path.join(dir, 'script'), script);
+  execFileSync(nativeBinary, [], {
+    cwd: dir,
+    env: Object.assign({}, process.env, { NIDREL_VIDEO: 'headless', NIDREL_SEED: String(SEED), NIDREL_SCRIPT: 'script' }),
+    timeout: 60000,
+  });
+  return file => decodePalettePng(fs.readFileSync(path.join(dir, file)));
+}
+
+// The page's files over HTTP on 127.0.0.1, on a free port.
+function serve(root) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, 'http://x').pathname);
+    const file = path.join(root, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The console lines of the page, with a wait for one that matches.
+function watchConsole(page) {
+  const lines = [];
+  const waiters = [];
+  page.on('console', message => {
+    const text = message.text();
+    lines.push(text);
+    for (const w of waiters.slice())
+      if (w.pattern.test(text)) {
+        waiters.splice(waiters.indexOf(w), 1);
+        w.resolve(text);
+      }
+  });
+  page.on('pageerror', error => lines.push('page error: ' + error.message));
+  return {
+    lines,
+    // The first line matching pattern that comes after `from` lines.
+    waitFor(pattern, from = 0, within = EVENT_MS) {
+      const seen = lines.slice(from).find(l => pattern.test(l));
+      if (seen !== undefined) return Promise.resolve(seen);
+      return new Promise((resolve, reject) => {
+        const w = { pattern, resolve };
+        waiters.push(w);
+        setTimeout(() => {
+          const i = waiters.indexOf(w);
+          if (i >= 0) {
+            waiters.splice(i, 1);
+            reject(new Error('no console line ' + pattern + ' within ' + within + ' ms; last lines:\n' + lines.slice(-15).join('\n')));
+          }
+        }, within);
+      });
+    },
+  };
+}
+
+// The canvas as RGBA bytes.
+async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// How many pixels of the canvas differ from the snapshot's colours.
+function differences(rgba, shot) {
+  let count = 0;
+  for (let i = 0; i < WIDTH * HEIGHT; i++) {
+    const k = shot.indices[i] * 3;
+    if (rgba[i * 4] !== shot.palette[k] || rgba[i * 4 + 1] !== shot.palette[k + 1] || rgba[i * 4 + 2] !== shot.palette[k + 2]) count++;
+  }
+  return count;
+}
+
+function expectSame(rgba, shot, what) {
+  const count = differences(rgba, shot);
+  if (count !== 0) fail(what + ': ' + count + ' pixels differ from the native snapshot');
+  console.log('ok: ' + what + ' equals the native snapshot');
+}
+
+// The centre of the pixels of the player's colour in the play area: colour
+// 15, which is also the status bar's background (its corner gives it).
+function playerCentre(rgba) {
+  const corner = ((HEIGHT - 2) * WIDTH + WIDTH - 2) * 4;
+  let sx = 0, sy = 0, n = 0;
+  for (let y = 0; y < HEIGHT - 20; y++)
+    for (let x = 0; x < WIDTH; x++) {
+      const i = (y * WIDTH + x) * 4;
+      if (rgba[i] === rgba[corner] && rgba[i + 1] === rgba[corner + 1] && rgba[i + 2] === rgba[corner + 2]) {
+        sx += x; sy += y; n++;
+      }
+    }
+  if (n === 0) fail('no player on the play screen');
+  return { x: sx / n, y: sy / n };
+}
+
+// CPU time of all of the browser's processes, in seconds.
+async function cpuSeconds(browser) {
+  const session = await browser.newBrowserCDPSession();
+  const info = await session.send('SystemInfo.getProcessInfo');
+  await session.detach();
+  const byType = {};
+  for (const p of info.processInfo) byType[p.type] = (byType[p.type] || 0) + p.cpuTime;
+  return byType;
+}
+
+async function cpuShare(browser, ms) {
+  const before = await cpuSeconds(browser);
+  await sleep(ms);
+  const after = await cpuSeconds(browser);
+  const share = {};
+  let total = 0;
+  for (const type of Object.keys(after)) {
+    share[type] = (after[type] - (before[type] || 0)) / (ms / 1000);
+    total += share[type];
+  }
+  share.total = total;
+  return share;
+}
+
+const percent = share => Object.keys(share).map(t => t + ' ' + (100 * share[t]).toFixed(1) + '%').join(', ');
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const timer = setTimeout(() => fail('did not finish within ' + TOTAL_MS + ' ms'), TOTAL_MS);
+  const figures = [];
+
+  const reference = nativeShots('screens', 'wait 0.5\nshot title.png\nkey s\nwait 0.5\nshot scores.png\nquit\n');
+  const server = await serve(webBuild);
+  const url = 'http://127.0.0.1:' + server.address().port + '/nidrel.html?seed=' + SEED + '&trace=1';
+  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox'] });
+  try {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 }, acceptDownloads: true });
+    const page = await context.newPage();
+    let log = watchConsole(page);
+    const trace = pattern => log.waitFor(new RegExp('^\\d+ ' + pattern + '$'));
+    // The page's message line, once it says text.
+    const pageSays = async text => {
+      try {
+        await page.waitForFunction(t => document.getElementById('message').textContent.startsWith(t), text, { timeout: EVENT_MS });
+      } catch (error) {
+        const shown = await page.evaluate(() => document.getElementById('message').textContent);
+        fail('the page says "' + shown + '", not "' + text + '"; last console lines:\n' + log.lines.slice(-15).join('\n'));
+      }
+    };
+    // Each load starts the console afresh.
+    const load = async how => {
+      log.lines.length = 0;
+      const started = Date.now();
+      await how();
+      await trace('screen title');
+      await sleep(300);  // a present at most about 17 ms later
+      return Date.now() - started;
+    };
+
+    // 1. Title and scores, as the native game draws them.
+    const loadMs = await load(() => page.goto(url));
+    const firstFrame = await page.evaluate(() => Module.nidrel.firstFrameMs);
+    figures.push('page load to first frame: ' + Math.round(firstFrame) + ' ms (to the title: ' + loadMs + ' ms)');
+    expectSame(await canvasPixels(page), reference('title.png'), 'title screen');
+    await page.screenshot({ path: path.join(outDir, 'title.png') });
+    if (measuring) figures.push('CPU idle at the title: ' + percent(await cpuShare(browser, 5000)));
+    await page.keyboard.press('s');
+    await trace('screen scores2');
+    await sleep(300);
+    expectSame(await canvasPixels(page), reference('scores.png'), 'score screen');
+    await page.screenshot({ path: path.join(outDir, 'scores.png') });
+    await page.keyboard.press('Space');
+    await trace('screen title');
+    await page.keyboard.press('Escape');
+    await pageSays('Game over - reload to play again');
+    console.log('ok: Escape at the title ends the game: "Game over - reload to play again"');
+
+    // 2. A game: the keypad and the arrows steer; it ends in name entry.
+    // Real-time play takes its own course, so the table put into the
+    // browser beforehand is one that even a score of 0 enters.
+    await page.evaluate(table => new Promise((resolve, reject) => {
+      FS.writeFile('/saved/hiscores.dat', table);
+      FS.syncfs(false, error => (error ? reject(error) : resolve()));
+    }), '0\nNobody Yet\n'.repeat(10));
+    await load(() => page.reload());
+    await page.keyboard.press('x');
+    await trace('room 1');
+    await sleep(200);
+    const start = playerCentre(await canvasPixels(page));
+    await page.keyboard.press('Numpad6');
+    await sleep(250);
+    const right = playerCentre(await canvasPixels(page));
+    if (!(right.x > start.x + 5)) fail('Numpad6 did not move the player right: ' + JSON.stringify([start, right]));
+    console.log('ok: Numpad6 moves the player right');
+    await page.keyboard.press('ArrowUp');
+    await sleep(250);
+    const up = playerCentre(await canvasPixels(page));
+    if (!(up.y < right.y - 5)) fail('ArrowUp did not move the player up: ' + JSON.stringify([right, up]));
+    console.log('ok: ArrowUp moves the player up');
+    // Up and right together steer diagonally, into a wall until the energy
+    // is gone; pressed at once, long before that, so that no arrow comes
+    // after play.
+    await page.keyboard.down('ArrowUp');
+    await page.keyboard.down('ArrowRight');
+    await page.keyboard.up('ArrowRight');
+    await page.keyboard.up('ArrowUp');
+    await page.screenshot({ path: path.join(outDir, 'play.png') });
+    if (measuring) figures.push('CPU in play: ' + percent(await cpuShare(browser, 1000)));
+    await log.waitFor(/^\d+ dead \d+$/, 0, 90000);
+    await sleep(500);
+    await page.keyboard.press('Space');
+    await trace('screen scores1');
+    await sleep(300);
+    await page.keyboard.type('Web Tester', { delay: 30 });
+    await sleep(300);
+    await page.screenshot({ path: path.join(outDir, 'name-entry.png') });
+    await page.keyboard.press('Enter');
+    const named = await log.waitFor(/^\d+ name \d+ /);
+    if (!named.endsWith(' Web Tester')) fail('name entry stored ' + named);
+    console.log('ok: name entry took the typed name: ' + named);
+    await page.keyboard.press('Space');
+    await trace('screen title');
+    await page.keyboard.press('Escape');
+    await log.waitFor(/hiscores\.dat kept in the browser/);
+    await pageSays('Game over - reload to play again');
+
+    // 3. After a reload the table is still there, and shows as the native
+    // game shows that table.
+    await load(() => page.reload());
+    const table = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/saved/hiscores.dat')));
+    if (!table.includes('\nWeb Tester\n')) fail('the table after a reload lacks the name:\n' + table);
+    const kept = nativeShots('kept', 'wait 0.5\nkey s\nwait 0.5\nshot scores.png\nquit\n', table);
+    await page.keyboard.press('s');
+    await trace('screen scores2');
+    await sleep(300);
+    expectSame(await canvasPixels(page), kept('scores.png'), 'score screen after a reload, with the name');
+    await page.screenshot({ path: path.join(outDir, 'scores-kept.png') });
+
+    // 4. F12 gives a PNG snapshot of the screen as a download.
+    const download = page.waitForEvent('download', { timeout: EVENT_MS });
+    await page.keyboard.press('F12');
+    const file = path.join(outDir, 'f12.png');
+    await (await download).saveAs(file);
+    expectSame(await canvasPixels(page), decodePalettePng(fs.readFileSync(file)), 'F12 snapshot');
+  } finally {
+    await browser.close();
+    server.close();
+    clearTimeout(timer);
+  }
+  if (figures.length) {
+    fs.writeFileSync(path.join(outDir, 'figures.txt'), figures.join('\n') + '\n');
+    console.log(figures.join('\n'));
+  }
+  console.log('browser test passed');
+}
+
+main().catch(error => fail(error.stack || String(error)));
