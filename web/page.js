@@ -99,15 +99,38 @@
     }
   };
 
-  // Gives the browser its turn until ms pass or a key comes.
+  // Gives the browser its turn until ms pass or a key comes. A timer takes
+  // the wait but its last millisecond, which passes in message hops: timers
+  // run late by a millisecond or more (at least 4 ms when one is set from
+  // another's callback), and every late wake-up would stretch a tick of
+  // play. A hop is a fresh task, so the timer set from it is not nested.
+  const TIMER_MARGIN_MS = 1;
+  const hop = new MessageChannel();
+  let onHop = null;
+  hop.port1.onmessage = () => {
+    if (onHop) onHop();
+  };
   page.wait = function (ms, wakeUp) {
+    const until = performance.now() + ms;
     const done = () => {
       clearTimeout(page.timer);
+      onHop = null;
       page.wakeUp = null;
       wakeUp();
     };
     page.wakeUp = done;
-    page.timer = setTimeout(done, ms);
+    let timerSet = false;
+    onHop = () => {
+      const left = until - performance.now();
+      if (left <= 0) return done();
+      if (!timerSet && left > TIMER_MARGIN_MS) {
+        timerSet = true;
+        page.timer = setTimeout(() => hop.port2.postMessage(0), left - TIMER_MARGIN_MS);
+        return;
+      }
+      hop.port2.postMessage(0);
+    };
+    hop.port2.postMessage(0);
   };
 
   page.download = function (path) {

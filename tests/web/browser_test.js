@@ -11,11 +11,11 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
+const { decodePalettePng } = require('./png');
 
-const [webBuild, nativeBinary, dataDir, outDir] = process.argv.slice(2, 6);
+const [webBuild, nativeBinary, dataDir, outDir] = process.argv.slice(2, 6).map(p => path.resolve(p));
 const measuring = process.argv.includes('--measure');
 const CHROMIUM = process.env.NIDREL_CHROMIUM || '/usr/bin/chromium';
 const SEED = 5;
@@ -30,46 +30,6 @@ function fail(message) {
 }
 
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-
-// A palette PNG of 8-bit indices, as snapshots are: the indices and the
-// palette's colours.
-function decodePalettePng(bytes) {
-  let at = 8, width = 0, height = 0, palette = null;
-  const data = [];
-  while (at < bytes.length) {
-    const length = bytes.readUInt32BE(at);
-    const type = bytes.toString('latin1', at + 4, at + 8);
-    const body = bytes.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3) fail('not an 8-bit palette PNG');
-    } else if (type === 'PLTE') palette = body;
-    else if (type === 'IDAT') data.push(body);
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const indices = Buffer.alloc(width * height);
-  const stride = width + 1;
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * stride];
-    for (let x = 0; x < width; x++) {
-      const a = x > 0 ? indices[y * width + x - 1] : 0;
-      const b = y > 0 ? indices[(y - 1) * width + x] : 0;
-      const c = x > 0 && y > 0 ? indices[(y - 1) * width + x - 1] : 0;
-      let v = raw[y * stride + 1 + x];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      indices[y * width + x] = v & 0xFF;
-    }
-  }
-  return { width, height, indices, palette };
-}
 
 // Snapshots of the native headless game, seed and script as given, taken in
 // a scratch copy of the default rounds (and the table, when given).
@@ -108,38 +68,45 @@ function serve(root) {
 }
 
 // The console lines of the page, with a wait for one that matches.
+// Lines are taken in order: a wait looks only at the lines after the one
+// the last wait found.
 function watchConsole(page) {
   const lines = [];
   const waiters = [];
+  const log = { lines, cursor: 0 };
   page.on('console', message => {
     const text = message.text();
     lines.push(text);
     for (const w of waiters.slice())
       if (w.pattern.test(text)) {
         waiters.splice(waiters.indexOf(w), 1);
+        clearTimeout(w.timer);
+        log.cursor = lines.length;
         w.resolve(text);
       }
   });
   page.on('pageerror', error => lines.push('page error: ' + error.message));
-  return {
-    lines,
-    // The first line matching pattern that comes after `from` lines.
-    waitFor(pattern, from = 0, within = EVENT_MS) {
-      const seen = lines.slice(from).find(l => pattern.test(l));
-      if (seen !== undefined) return Promise.resolve(seen);
+  // Starts afresh with a new load of the page.
+  log.clear = () => {
+    lines.length = 0;
+    log.cursor = 0;
+  };
+  log.waitFor = (pattern, within = EVENT_MS) => {
+      const at = lines.findIndex((l, i) => i >= log.cursor && pattern.test(l));
+      if (at >= 0) {
+        log.cursor = at + 1;
+        return Promise.resolve(lines[at]);
+      }
       return new Promise((resolve, reject) => {
         const w = { pattern, resolve };
-        waiters.push(w);
-        setTimeout(() => {
-          const i = waiters.indexOf(w);
-          if (i >= 0) {
-            waiters.splice(i, 1);
-            reject(new Error('no console line ' + pattern + ' within ' + within + ' ms; last lines:\n' + lines.slice(-15).join('\n')));
-          }
+        w.timer = setTimeout(() => {
+          waiters.splice(waiters.indexOf(w), 1);
+          reject(new Error('no console line ' + pattern + ' within ' + within + ' ms; last lines:\n' + lines.slice(-15).join('\n')));
         }, within);
+        waiters.push(w);
       });
-    },
   };
+  return log;
 }
 
 // The canvas as RGBA bytes.
@@ -221,11 +188,11 @@ async function main() {
   const reference = nativeShots('screens', 'wait 0.5\nshot title.png\nkey s\nwait 0.5\nshot scores.png\nquit\n');
   const server = await serve(webBuild);
   const url = 'http://127.0.0.1:' + server.address().port + '/nidrel.html?seed=' + SEED + '&trace=1';
-  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox'] });
+  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
   try {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 }, acceptDownloads: true });
     const page = await context.newPage();
-    let log = watchConsole(page);
+    const log = watchConsole(page);
     const trace = pattern => log.waitFor(new RegExp('^\\d+ ' + pattern + '$'));
     // The page's message line, once it says text.
     const pageSays = async text => {
@@ -238,7 +205,7 @@ async function main() {
     };
     // Each load starts the console afresh.
     const load = async how => {
-      log.lines.length = 0;
+      log.clear();
       const started = Date.now();
       await how();
       await trace('screen title');
@@ -252,7 +219,10 @@ async function main() {
     figures.push('page load to first frame: ' + Math.round(firstFrame) + ' ms (to the title: ' + loadMs + ' ms)');
     expectSame(await canvasPixels(page), reference('title.png'), 'title screen');
     await page.screenshot({ path: path.join(outDir, 'title.png') });
-    if (measuring) figures.push('CPU idle at the title: ' + percent(await cpuShare(browser, 5000)));
+    if (measuring) {
+      await sleep(1500);  // the screenshot's own work settles
+      figures.push('CPU idle at the title: ' + percent(await cpuShare(browser, 5000)));
+    }
     await page.keyboard.press('s');
     await trace('screen scores2');
     await sleep(300);
@@ -295,7 +265,7 @@ async function main() {
     await page.keyboard.up('ArrowUp');
     await page.screenshot({ path: path.join(outDir, 'play.png') });
     if (measuring) figures.push('CPU in play: ' + percent(await cpuShare(browser, 1000)));
-    await log.waitFor(/^\d+ dead \d+$/, 0, 90000);
+    await log.waitFor(/^\d+ dead \d+$/, 90000);
     await sleep(500);
     await page.keyboard.press('Space');
     await trace('screen scores1');
