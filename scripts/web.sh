@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game as a web page with Debian's emscripten into build-web/ and
-# serves it on 127.0.0.1 (./scripts/web.sh [PORT]; --build-only stops after
-# the build). Installs emscripten where it is missing.
+# serves it on 127.0.0.1: ./scripts/web.sh [PORT]. With --build-only [DIR]
+# it builds (into DIR when given) and stops. Installs emscripten where it is
+# missing.
 #
 # Quirks of Debian's emscripten, handled here:
 # - Its system libraries come prebuilt in a frozen cache
@@ -14,6 +15,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-web"
+if [ "${1:-}" = "--build-only" ] && [ -n "${2:-}" ]; then build=$2; fi
 
 need=()
 command -v emcc >/dev/null || need+=(emscripten)
