@@ -51,11 +51,11 @@ function nativeShots(name, script, table) {
 }
 
 // The page's files over HTTP on 127.0.0.1, on a free port.
-function serve(root) {
+function serve(root, extra) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
   const server = http.createServer((request, response) => {
     const name = path.basename(new URL(request.url, 'http://x').pathname);
-    const file = path.join(root, name);
+    const file = extra[name] || path.join(root, name);
     if (!fs.existsSync(file)) {
       response.writeHead(404);
       response.end();
@@ -186,7 +186,8 @@ async function main() {
   const figures = [];
 
   const reference = nativeShots('screens', 'wait 0.5\nshot title.png\nkey s\nwait 0.5\nshot scores.png\nquit\n');
-  const server = await serve(webBuild);
+  const demo = path.join(dataDir, '..', 'tests', 'demo');
+  const server = await serve(webBuild, { 'demo.script': path.join(demo, 'demo.script') });
   const url = 'http://127.0.0.1:' + server.address().port + '/nidrel.html?seed=' + SEED + '&trace=1';
   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
   try {
@@ -295,7 +296,21 @@ async function main() {
     expectSame(await canvasPixels(page), kept('scores.png'), 'score screen after a reload, with the name');
     await page.screenshot({ path: path.join(outDir, 'scores-kept.png') });
 
-    // 4. F12 gives a PNG snapshot of the screen as a download.
+    // 4. With video=headless, a seed and a script from the server the page
+    // replays the demo exactly, as the native game does.
+    const header = fs.readFileSync(path.join(demo, 'demo.script'), 'utf8').split('\n')[0];
+    const options = header.slice(header.indexOf('options') + 7).trim().replace(/^none$/, '');
+    const demoPage = await context.newPage();
+    const demoLog = watchConsole(demoPage);
+    await demoPage.goto(url.replace(/seed=\d+/, 'seed=' + /seed (\d+),/.exec(header)[1]) +
+                        '&video=headless&script=demo.script&args=' + encodeURIComponent(options));
+    await demoLog.waitFor(/^\d+ end \d+$/);
+    const demoTrace = demoLog.lines.filter(l => /^\d+ [a-z]/.test(l)).join('\n') + '\n';
+    if (demoTrace !== fs.readFileSync(path.join(demo, 'demo.trace'), 'utf8')) fail('the demo in the page gave:\n' + demoTrace);
+    console.log('ok: the page replays the demo with video=headless to demo.trace');
+    await demoPage.close();
+
+    // 5. F12 gives a PNG snapshot of the screen as a download.
     const download = page.waitForEvent('download', { timeout: EVENT_MS });
     await page.keyboard.press('F12');
     const file = path.join(outDir, 'f12.png');
