@@ -141,6 +141,7 @@
     document.body.append(link);
     link.click();
     link.remove();
+    FS.unlink(path);
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   };
 

@@ -117,3 +117,8 @@ void ungetch(int character) {
     pushed_back = true;
     pushed_character = static_cast<unsigned char>(character);
 }
+
+char direction_digit(int dx, int dy) {
+    static constexpr char digits[3][3] = {{'7', '8', '9'}, {'4', 0, '6'}, {'1', '2', '3'}};
+    return digits[dy + 1][dx + 1];
+}

@@ -66,13 +66,6 @@ constexpr named_key named_keys[] = {
     {"ArrowDown", 0, SCAN_DOWN}, {"ArrowLeft", 0, SCAN_LEFT}, {"ArrowRight", 0, SCAN_RIGHT},
 };
 
-// The keypad digit of a direction of steps dx, dy (-1, 0, 1; y grows
-// downwards), as the window gives it; 0 for none.
-char direction_digit(int dx, int dy) {
-    static constexpr char digits[3][3] = {{'7', '8', '9'}, {'4', 0, '6'}, {'1', '2', '3'}};
-    return digits[dy + 1][dx + 1];
-}
-
 // One keydown of the page, as the window translates its keys: the keypad
 // digits always digits, arrows steering in play, the rest as the console
 // gave them; F12 writes a snapshot and downloads it.

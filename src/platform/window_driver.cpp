@@ -276,13 +276,6 @@ void present_due_changes() {
     present_now();
 }
 
-// The keypad digit of a direction of steps dx, dy (-1, 0, 1; y grows
-// downwards); 0 for no direction.
-char direction_digit(int dx, int dy) {
-    static constexpr char digits[3][3] = {{'7', '8', '9'}, {'4', 0, '6'}, {'1', '2', '3'}};
-    return digits[dy + 1][dx + 1];
-}
-
 // The keypad digit of a controller's direction: the d-pad, else the left
 // stick past its dead zone, in eight sectors of 45 degrees.
 char controller_digit(SDL_GameController* device) {
