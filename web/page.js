@@ -48,6 +48,8 @@
   document.addEventListener('fullscreenchange', () => { fit(); canvas.focus(); });
   fit();
 
+  // The button does not take the focus, so pressing it does not pause.
+  document.getElementById('fullscreen').addEventListener('mousedown', event => event.preventDefault());
   document.getElementById('fullscreen').addEventListener('click', () => {
     const box = document.getElementById('game');
     if (box.requestFullscreen) box.requestFullscreen().catch(() => {});
@@ -76,7 +78,17 @@
   canvas.addEventListener('keyup', event => {
     if (event.code in ARROW_BITS) page.arrows &= ~ARROW_BITS[event.code];
   });
-  canvas.addEventListener('blur', () => { page.arrows = 0; });
+  // Focus and clicks reach the driver in the same queue, for its pause.
+  const pageEvent = code => {
+    page.keys.push({ code: code, text: 0, arrows: 0 });
+    wake();
+  };
+  canvas.addEventListener('blur', () => {
+    page.arrows = 0;
+    pageEvent('nidrel-blur');
+  });
+  canvas.addEventListener('focus', () => pageEvent('nidrel-focus'));
+  canvas.addEventListener('mousedown', () => pageEvent('nidrel-click'));
 
   page.open = function () {
     page.context = canvas.getContext('2d', { alpha: false });
@@ -97,6 +109,31 @@
       show('');
       console.log('nidrel: first frame at ' + Math.round(page.firstFrameMs) + ' ms');
     }
+  };
+
+  // While paused, the picture dimmed with "Paused" over it; the page's
+  // picture itself comes back after.
+  page.showPaused = function (paused) {
+    if (!page.image) return;
+    if (!paused) {
+      page.context.putImageData(page.image, 0, 0);
+      return;
+    }
+    const dim = page.context.createImageData(WIDTH, HEIGHT);
+    for (let i = 0; i < dim.data.length; i += 4) {
+      dim.data[i] = page.image.data[i] >> 1;
+      dim.data[i + 1] = page.image.data[i + 1] >> 1;
+      dim.data[i + 2] = page.image.data[i + 2] >> 1;
+      dim.data[i + 3] = 255;
+    }
+    page.context.putImageData(dim, 0, 0);
+    page.context.font = 'bold 48px sans-serif';
+    page.context.textAlign = 'center';
+    page.context.textBaseline = 'middle';
+    page.context.fillStyle = '#000';
+    page.context.fillText('Paused', WIDTH / 2 + 2, HEIGHT / 2 + 2);
+    page.context.fillStyle = '#fff';
+    page.context.fillText('Paused', WIDTH / 2, HEIGHT / 2);
   };
 
   // Gives the browser its turn until ms pass or a key comes. A timer takes

@@ -36,6 +36,7 @@ EM_JS(void, js_wait, (double ms), {
     Asyncify.handleSleep(wakeUp => Module.nidrel.wait(ms, wakeUp));
 });
 EM_JS(void, js_download, (const char* path), { Module.nidrel.download(UTF8ToString(path)); });
+EM_JS(void, js_show_paused, (int paused), { Module.nidrel.showPaused(paused); });
 EM_JS(void, js_saved, (const char* path), { Module.nidrel.saved(UTF8ToString(path)); });
 
 namespace {
@@ -49,6 +50,11 @@ uint32_t colours[COLOUR_COUNT];
 uint64_t last_present_us = 0;
 bool presented = false;
 bool changes_may_wait = false;
+
+// The page's own events in its key queue, under names no key has.
+constexpr const char* FOCUS_LOST = "nidrel-blur";
+constexpr const char* FOCUS_BACK = "nidrel-focus";
+constexpr const char* CLICK = "nidrel-click";
 
 // Bits of the arrows held, as the page sends them.
 constexpr int HELD_UP = 1, HELD_DOWN = 2, HELD_LEFT = 4, HELD_RIGHT = 8;
@@ -66,10 +72,18 @@ constexpr named_key named_keys[] = {
     {"ArrowDown", 0, SCAN_DOWN}, {"ArrowLeft", 0, SCAN_LEFT}, {"ArrowRight", 0, SCAN_RIGHT},
 };
 
+void run_pause();
+
 // One keydown of the page, as the window translates its keys: the keypad
 // digits always digits, arrows steering in play, the rest as the console
-// gave them; F12 writes a snapshot and downloads it.
+// gave them; F12 writes a snapshot and downloads it; Pause, and the canvas
+// losing the focus, pause.
 void on_key(const char* code, int text, int arrows) {
+    if (std::strcmp(code, "Pause") == 0 || std::strcmp(code, FOCUS_LOST) == 0) {
+        run_pause();
+        return;
+    }
+    if (std::strcmp(code, FOCUS_BACK) == 0 || std::strcmp(code, CLICK) == 0) return;
     if (std::strncmp(code, "Numpad", 6) == 0 && code[6] >= '0' && code[6] <= '9' && code[7] == 0) {
         push_key(static_cast<unsigned char>(code[6]));
         return;
@@ -148,6 +162,30 @@ void present() {
         return;
     }
     present_now();
+}
+
+// Paused: the game's clock is held, no key reaches it, and the canvas shows
+// page 0 dimmed with "Paused" over it (page 0 is not touched). Pause again,
+// or any key or click once the canvas has the focus back, resumes; that key
+// is dropped.
+void run_pause() {
+    platform::hold_clock(true);
+    js_show_paused(1);
+    bool focus_came_back = false;
+    char code[32];
+    for (bool paused = true; paused && !end_requested();) {
+        js_wait(100.0);
+        for (int key; paused && (key = js_take_key(code, sizeof code)) >= 0;) {
+            if (std::strcmp(code, FOCUS_BACK) == 0)
+                focus_came_back = true;
+            else if (std::strcmp(code, FOCUS_LOST) == 0)
+                focus_came_back = false;
+            else if (std::strcmp(code, "Pause") == 0 || focus_came_back)
+                paused = false;
+        }
+    }
+    js_show_paused(0);
+    platform::hold_clock(false);
 }
 
 void pump() {

@@ -229,6 +229,43 @@ async function main() {
     await sleep(300);
     expectSame(await canvasPixels(page), reference('scores.png'), 'score screen');
     await page.screenshot({ path: path.join(outDir, 'scores.png') });
+
+    // Pause shows the screen dimmed with "Paused" and keeps every key from
+    // the game; Pause again resumes. So does losing the focus, and then any
+    // key once it is back, which is dropped (here it would leave the score
+    // screen).
+    const scores = reference('scores.png');
+    const expectPaused = async how => {
+      const rgba = await canvasPixels(page);
+      // Pixels that halving changes: nearly all halved, those of the word not.
+      let changing = 0, halved = 0;
+      for (let i = 0; i < WIDTH * HEIGHT; i++) {
+        const k = scores.indices[i] * 3;
+        if (Math.max(scores.palette[k], scores.palette[k + 1], scores.palette[k + 2]) < 2) continue;
+        changing++;
+        if (rgba[i * 4] === scores.palette[k] >> 1 && rgba[i * 4 + 1] === scores.palette[k + 1] >> 1 &&
+            rgba[i * 4 + 2] === scores.palette[k + 2] >> 1) halved++;
+      }
+      if (changing < WIDTH * HEIGHT / 2 || halved < changing * 0.9 || halved === changing)
+        fail(how + ' did not show the dimmed screen with "Paused": ' + halved + ' of ' + changing + ' halved');
+      console.log('ok: ' + how + ' pauses');
+    };
+    await page.keyboard.press('Pause');
+    await sleep(300);
+    await expectPaused('Pause');
+    await page.screenshot({ path: path.join(outDir, 'paused.png') });
+    await page.keyboard.press('s');
+    await page.keyboard.press('Pause');
+    await sleep(300);
+    expectSame(await canvasPixels(page), scores, 'score screen after Pause again');
+    await page.evaluate(() => document.getElementById('screen').blur());
+    await sleep(300);
+    await expectPaused('losing the focus');
+    await page.evaluate(() => document.getElementById('screen').focus());
+    await page.keyboard.press('a');
+    await sleep(300);
+    expectSame(await canvasPixels(page), scores, 'score screen after a key with the focus back');
+    if (log.lines.slice(log.cursor).some(l => / screen /.test(l))) fail('a key reached the game while paused');
     await page.keyboard.press('Space');
     await trace('screen title');
     await page.keyboard.press('Escape');
