@@ -2,7 +2,7 @@
 # Builds the game as a web page with Debian's emscripten into build-web/ and
 # serves it on 127.0.0.1: ./scripts/web.sh [PORT]. With --build-only [DIR]
 # it builds (into DIR when given) and stops. Installs emscripten where it is
-# missing.
+# missing, and chromium where there is no browser.
 #
 # Quirks of Debian's emscripten, handled here:
 # - Its system libraries come prebuilt in a frozen cache
@@ -11,6 +11,10 @@
 # - Its JavaScript optimiser needs Debian's node modules (acorn from
 #   node-acorn) in /usr/share/nodejs, which only Debian's own node looks in:
 #   NODE_PATH names the folder for any other node on PATH.
+# - The node build (nidrel-node.js) would load its .wasm with node's fetch,
+#   which fails on a file path (node 18 and later have one unless run with
+#   --no-experimental-fetch); web/node.js takes fetch away, so it runs as
+#   plain "node nidrel-node.js" with no flag.
 # - Its cmake wrapper is emcmake; the toolchain file is found through it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +24,9 @@ if [ "${1:-}" = "--build-only" ] && [ -n "${2:-}" ]; then build=$2; fi
 need=()
 command -v emcc >/dev/null || need+=(emscripten)
 command -v node >/dev/null || need+=(nodejs)
+# A browser to play in, where there is none (not for a build alone).
+[ "${1:-}" = "--build-only" ] || command -v chromium >/dev/null || command -v x-www-browser >/dev/null || command -v firefox >/dev/null ||
+  need+=(chromium)
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
