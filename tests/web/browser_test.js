@@ -195,6 +195,29 @@ async function main() {
     const page = await context.newPage();
     const log = watchConsole(page);
     const trace = pattern => log.waitFor(new RegExp('^\\d+ ' + pattern + '$'));
+    // A key that a wait of the game takes only once the wait has begun (a
+    // wait drops the keys that came before it): pressed again until the
+    // event it leads to is traced.
+    const pressUntil = async (key, pattern) => {
+      for (let tries = 1; ; tries++) {
+        await page.keyboard.press(key);
+        try {
+          return await log.waitFor(new RegExp('^\\d+ ' + pattern + '$'), 3000);
+        } catch (error) {
+          if (tries === 5) throw error;
+        }
+      }
+    };
+    // The player's centre once moved as asked, looked at for up to 3 s.
+    const playerMoved = async (moved, what) => {
+      const until = Date.now() + 3000;
+      for (;;) {
+        const centre = playerCentre(await canvasPixels(page));
+        if (moved(centre)) return centre;
+        if (Date.now() > until) fail(what + ': the player is at ' + JSON.stringify(centre));
+        await sleep(50);
+      }
+    };
     // The page's message line, once it says text.
     const pageSays = async text => {
       try {
@@ -285,14 +308,10 @@ async function main() {
     await sleep(200);
     const start = playerCentre(await canvasPixels(page));
     await page.keyboard.press('Numpad6');
-    await sleep(250);
-    const right = playerCentre(await canvasPixels(page));
-    if (!(right.x > start.x + 5)) fail('Numpad6 did not move the player right: ' + JSON.stringify([start, right]));
+    const right = await playerMoved(c => c.x > start.x + 20 && Math.abs(c.y - start.y) < 3, 'Numpad6 from ' + JSON.stringify(start));
     console.log('ok: Numpad6 moves the player right');
     await page.keyboard.press('ArrowUp');
-    await sleep(250);
-    const up = playerCentre(await canvasPixels(page));
-    if (!(up.y < right.y - 5)) fail('ArrowUp did not move the player up: ' + JSON.stringify([right, up]));
+    await playerMoved(c => c.y < right.y - 20, 'ArrowUp from ' + JSON.stringify(right));
     console.log('ok: ArrowUp moves the player up');
     // Up and right together steer diagonally, into a wall until the energy
     // is gone; pressed at once, long before that, so that no arrow comes
@@ -304,9 +323,7 @@ async function main() {
     await page.screenshot({ path: path.join(outDir, 'play.png') });
     if (measuring) figures.push('CPU in play: ' + percent(await cpuShare(browser, 1000)));
     await log.waitFor(/^\d+ dead \d+$/, 90000);
-    await sleep(500);
-    await page.keyboard.press('Space');
-    await trace('screen scores1');
+    await pressUntil('Space', 'screen scores1');
     await sleep(300);
     await page.keyboard.type('Web Tester', { delay: 30 });
     await sleep(300);
@@ -315,8 +332,7 @@ async function main() {
     const named = await log.waitFor(/^\d+ name \d+ /);
     if (!named.endsWith(' Web Tester')) fail('name entry stored ' + named);
     console.log('ok: name entry took the typed name: ' + named);
-    await page.keyboard.press('Space');
-    await trace('screen title');
+    await pressUntil('Space', 'screen title');
     await page.keyboard.press('Escape');
     await log.waitFor(/hiscores\.dat kept in the browser/);
     await pageSays('Game over - reload to play again');
