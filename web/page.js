@@ -136,12 +136,11 @@
     page.context.fillText('Paused', WIDTH / 2, HEIGHT / 2);
   };
 
-  // Gives the browser its turn until ms pass or a key comes. A timer takes
-  // the wait but its last millisecond, which passes in message hops: timers
-  // run late by a millisecond or more (at least 4 ms when one is set from
-  // another's callback), and every late wake-up would stretch a tick of
-  // play. A hop is a fresh task, so the timer set from it is not nested.
-  const TIMER_MARGIN_MS = 1;
+  // Gives the browser its turn until ms pass or a key comes. The timer is
+  // set from a message task: one set from a timer's own callback counts as
+  // nested, and the browser makes such chains wait at least 4 ms, which
+  // would stretch every tick of play. A timer that fires early is followed
+  // by message hops to the moment.
   const hop = new MessageChannel();
   let onHop = null;
   hop.port1.onmessage = () => {
@@ -160,12 +159,9 @@
     onHop = () => {
       const left = until - performance.now();
       if (left <= 0) return done();
-      if (!timerSet && left > TIMER_MARGIN_MS) {
-        timerSet = true;
-        page.timer = setTimeout(() => hop.port2.postMessage(0), left - TIMER_MARGIN_MS);
-        return;
-      }
-      hop.port2.postMessage(0);
+      if (timerSet) return hop.port2.postMessage(0);
+      timerSet = true;
+      page.timer = setTimeout(() => hop.port2.postMessage(0), left);
     };
     hop.port2.postMessage(0);
   };
