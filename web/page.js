@@ -50,18 +50,22 @@
 
   // The button does not take the focus, so pressing it does not pause.
   document.getElementById('fullscreen').addEventListener('mousedown', event => event.preventDefault());
-  document.getElementById('fullscreen').addEventListener('click', () => {
+  // The game alone on the screen, or back in the page.
+  function toggleFullscreen() {
     const box = document.getElementById('game');
-    if (box.requestFullscreen) box.requestFullscreen().catch(() => {});
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (box.requestFullscreen) box.requestFullscreen().catch(() => {});
     canvas.focus();
-  });
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   canvas.addEventListener('mousedown', () => canvas.focus());
 
   function wake() {
     if (page.wakeUp) page.wakeUp();
   }
 
-  // Keys go to the game while the canvas has focus. Reload (F5, Ctrl+R),
+  // Keys go to the game while the canvas has focus; Alt+Enter toggles the
+  // fullscreen of the game, as in the window. Reload (F5, Ctrl+R),
   // the browser's fullscreen (F11) and its tools (F12, which also takes a
   // snapshot) keep their meaning; every other key the browser would act on
   // is held back from it.
@@ -69,6 +73,11 @@
     const code = event.code;
     const control = event.ctrlKey || event.metaKey;
     if (code === 'F5' || (control && code === 'KeyR') || code === 'F11') return;
+    if (event.altKey && (code === 'Enter' || code === 'NumpadEnter')) {
+      event.preventDefault();
+      toggleFullscreen();
+      return;
+    }
     if (code !== 'F12') event.preventDefault();
     if (code in ARROW_BITS) page.arrows |= ARROW_BITS[code];
     const plain = event.key.length === 1 && !control && !event.altKey;
