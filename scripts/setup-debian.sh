@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, where missing.
+# Installs the Debian packages the game and its tests need, where missing,
+# and the browser test's playwright-core (tests/web/package-lock.json) into
+# tests/web/node_modules.
 set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
 
+# The web build and its tests: Debian's emscripten, chromium and (where no
+# node is installed yet) nodejs and npm. A node from elsewhere brings its
+# own npm, which Debian's npm package would conflict with.
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data
           libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev clang libclang-rt-dev
-          dpkg-dev file lintian desktop-file-utils appstream man-db)
+          dpkg-dev file lintian desktop-file-utils appstream man-db emscripten chromium)
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# playwright-core drives Debian's /usr/bin/chromium; it never fetches a
+# browser of its own.
+web="$top/tests/web"
+installed_as_locked='
+  const locked = require("./package-lock.json").packages["node_modules/playwright-core"].version;
+  let installed = "";
+  try { installed = require("./node_modules/playwright-core/package.json").version; } catch (e) {}
+  process.exit(locked === installed ? 0 : 1);'
+if ! (cd "$web" && node -e "$installed_as_locked"); then
+  (cd "$web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi

@@ -60,6 +60,9 @@ protected:
         const uint64_t end = platform::now_us() + 1000ull * static_cast<uint64_t>(ms);
         while (platform::now_us() < end) {
             platform::delay(1);
+            // The window is open beside the headless driver in use, so its
+            // events are taken here.
+            window_service();
             while (kbhit()) keys += static_cast<char>(getch());
         }
         return keys;

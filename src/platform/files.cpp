@@ -132,9 +132,15 @@ int create_temporary(const std::string& prefix_path, std::string& temporary) {
 }
 
 mode_t creation_mode() {
+#ifdef __EMSCRIPTEN__
+    // Its C library keeps a mask of its own, 0777 at start, that no system
+    // process inherits: files get what a usual mask of 022 gives.
+    return 0644;
+#else
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return 0666 & ~mask;
+#endif
 }
 
 // The only way to save where the directory takes no new file: rewrite the
@@ -230,7 +236,11 @@ std::string temporary_prefix_for(const char* path) {
     return base_of(path) + TEMPORARY_MARK;
 }
 
-bool save_file(const char* path, const std::string& contents, std::string& reason) {
+namespace {
+
+void (*save_observer)(const char* path, bool saved) = nullptr;
+
+bool save_now(const char* path, const std::string& contents, std::string& reason) {
     std::string target;
     bool exists = false;
     struct stat st;
@@ -272,3 +282,13 @@ bool save_file(const char* path, const std::string& contents, std::string& reaso
     }
     return ok;
 }
+
+}  // namespace
+
+bool save_file(const char* path, const std::string& contents, std::string& reason) {
+    const bool saved = save_now(path, contents, reason);
+    if (save_observer) save_observer(path, saved);
+    return saved;
+}
+
+void set_save_observer(void (*observer)(const char* path, bool saved)) { save_observer = observer; }

@@ -28,6 +28,10 @@ bool read_regular_file(const char* path, std::size_t limit, std::string& content
 // it was.
 bool save_file(const char* path, const std::string& contents, std::string& reason);
 
+// Called after every save_file with its path and whether it saved (the web
+// driver keeps the browser's copy of the files in step).
+void set_save_observer(void (*observer)(const char* path, bool saved));
+
 // The prefix of the temporary files that save_file makes for path (the name
 // of the final target with ".tmp." after it); for tests and tools.
 std::string temporary_prefix_for(const char* path);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/driver.h"
 #include "platform/runtime.h"
-#include "platform/window_driver.h"
 
 namespace {
 
@@ -76,15 +76,11 @@ void initgraph(int* driver, int* mode, const char* /*path*/) {
         std::snprintf(error_text, sizeof error_text, "Invalid device driver file");
         return;
     }
-    if (!headless_video()) {
-        char reason[200] = "";
-        if (!window_open(window_scale_setting(), window_fullscreen_setting(), reason,
-                         sizeof reason)) {
-            last_result = grNotDetected;
-            std::snprintf(error_text, sizeof error_text,
-                          "Graphics hardware not detected (%s)", reason);
-            return;
-        }
+    char reason[200] = "";
+    if (!open_display(window_scale_setting(), window_fullscreen_setting(), reason, sizeof reason)) {
+        last_result = grNotDetected;
+        std::snprintf(error_text, sizeof error_text, "Graphics hardware not detected (%s)", reason);
+        return;
     }
     std::memset(pages, 0, sizeof pages);
     reset_palette();
@@ -118,7 +114,7 @@ void closegraph() {
         if (const char* path = shot_path_setting()) write_snapshot(path);
     }
     active = false;
-    if (window_is_open()) window_close();
+    close_display();
 }
 
 bool graphics_active() { return active; }
@@ -424,6 +420,8 @@ const rgb6* palette_registers() { return registers; }
 
 const uint8_t* page_pixels(int page) { return &pages[page][0][0]; }
 uint8_t* page_pixels_mut(int page) { return &pages[page][0][0]; }
+
+bool page_changes_waiting() { return changes.palette || changes.any_row; }
 
 void take_page_changes(page_changes* out) {
     *out = changes;

@@ -129,3 +129,5 @@ struct page_changes {
 };
 // Copies the changes since the last call into *out and starts afresh.
 void take_page_changes(page_changes* out);
+// Whether there is any change to take.
+bool page_changes_waiting();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/driver.h"
 #include "platform/record.h"
 #include "platform/runtime.h"
 #include "platform/timing.h"
-#include "platform/window_driver.h"
 
 namespace {
 
@@ -33,17 +33,17 @@ bool steering_arrows = false;
 
 bool key_waiting() { return count > 0 || scan_held; }
 
-// In a window, a polling loop waits on: between two moves of clock() nothing
-// the game can see changes, unless a key, a script command or the time limit
-// comes, and the window wakes at once for an event.
-void wait_in_window() {
+// On a real clock, a polling loop waits on: between two moves of clock()
+// nothing the game can see changes, unless a key, a script command or the
+// time limit comes, and the driver wakes at once for an event.
+void wait_for_event() {
     const uint64_t until = platform::next_clock_tick_us();
     for (;;) {
         if (key_waiting() || end_requested()) return;
         const uint64_t now = platform::now_us();
         const uint64_t due = std::min(until, next_due_event_us());
         if (due <= now) return;
-        window_sleep(due - now);
+        display().wait(due);
         apply_due_events();
     }
 }
@@ -67,8 +67,8 @@ int poll_buffer() {
     if (have_empty_poll && now < last_empty_poll_us + POLL_INTERVAL_US) {
         platform::pause_until(last_empty_poll_us + POLL_INTERVAL_US);
         if (key_waiting()) return 1;
-        if (window_is_open()) {
-            wait_in_window();
+        if (display_is_open() && !display().virtual_clock) {
+            wait_for_event();
             platform::latch_clock();
         }
         if (key_waiting()) return 1;
@@ -139,4 +139,9 @@ int getch() {
 void ungetch(int character) {
     pushed_back = true;
     pushed_character = static_cast<unsigned char>(character);
+}
+
+char direction_digit(int dx, int dy) {
+    static constexpr char digits[3][3] = {{'7', '8', '9'}, {'4', 0, '6'}, {'1', '2', '3'}};
+    return digits[dy + 1][dx + 1];
 }

@@ -40,6 +40,9 @@ bool replay_key(unsigned char character, unsigned char scan_code);
 // extended keys.
 void set_arrows_steer(bool in_play);
 bool arrows_steer();
+// The keypad digit of a direction of steps dx, dy (-1, 0, 1; y grows
+// downwards), as the drivers give arrows and sticks; 0 for no direction.
+char direction_digit(int dx, int dy);
 
 // Empties the buffer, the held scan code and the pushed-back character.
 void reset_keyboard();

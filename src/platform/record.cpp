@@ -14,15 +14,15 @@
 #include <set>
 #include <vector>
 
+#include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/sha256.h"
 #include "platform/timing.h"
-#include "platform/window_driver.h"
 
 // The encoding, after the first line, one item a line unless said:
-//   driver NAME            the driver that recorded (for the reader)
+//   driver NAME            the driver that recorded: window, headless or web (for the reader)
 //   arg TEXT               one command-line argument, in order
 //   seed N                 the seed given to srand
 //   table SCORE NAME       a row of the starting table, in order
@@ -331,7 +331,7 @@ bool parse_recording(const std::string& text, int& line_number, std::string& rea
         const std::string word = line.substr(0, blank);
         const std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
         if (word == "driver") {
-            if (rest != "window" && rest != "headless") {
+            if (rest != "window" && rest != "headless" && rest != "web") {
                 reason = "unknown driver";
                 return false;
             }
@@ -518,12 +518,12 @@ const char* kind_name(token kind) {
 // A window replay keeps the recorded pace: it waits until the real clock,
 // less the time paused, reaches the replay's clock.
 void keep_pace() {
-    if (headless_video() || !window_is_open()) return;
+    if (display().virtual_clock || !display_is_open()) return;
     for (;;) {
         apply_due_events();
         const uint64_t real = platform::real_clock_us();
         if (real >= replay_us || end_requested()) return;
-        window_sleep(std::min<uint64_t>(replay_us - real, 20000));
+        display().wait(std::min<uint64_t>(replay_us, real + 20000));
     }
 }
 
@@ -578,7 +578,7 @@ bool start_record_replay(int argc, char** argv) {
     if (!open_recording(record, reason)) return fault(record, 0, "cannot create recording: " + reason);
     current = mode::record;
     pending = std::string(RECORDING_FIRST_LINE) + "\n";
-    write_line(std::string("driver ") + (headless_video() ? "headless" : "window"));
+    write_line(std::string("driver ") + display().name);
     for (int i = 1; i < argc; ++i) write_line("arg " + escaped(argv[i], false));
     flush_record();
     return true;

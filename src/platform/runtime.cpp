@@ -15,18 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/record.h"
 #include "platform/script.h"
 #include "platform/timing.h"
-#include "platform/window_driver.h"
 
 namespace {
 
 constexpr uint64_t HEADLESS_TIME_LIMIT_US = 86400ull * 1000000ull;
 
-bool headless = false;
 bool seed_given = false;
 uint16_t seed_value = 0;
 int scale_setting = 0;
@@ -208,7 +207,8 @@ bool take_switches(const char* (*lookup)(const char* name)) {
         return (value && *value) ? value : nullptr;
     };
     // Called again, it starts from the defaults.
-    headless = seed_given = have_shot_path = have_time_limit = fullscreen_setting = false;
+    select_display(nullptr);
+    seed_given = have_shot_path = have_time_limit = fullscreen_setting = false;
     renderer_setting = false;
     seed_value = 0;
     scale_setting = 0;
@@ -216,10 +216,8 @@ bool take_switches(const char* (*lookup)(const char* name)) {
     shot_path.clear();
     long value = 0;
     if (const char* video = variable("NIDREL_VIDEO")) {
-        if (std::strcmp(video, "headless") == 0)
-            headless = true;
-        else if (std::strcmp(video, "window") != 0)
-            return fault("NIDREL_VIDEO", 0, "must be window or headless");
+        if (!select_display(video))
+            return fault("NIDREL_VIDEO", 0, std::string("must be ") + display_names());
     }
     if (const char* seed = variable("NIDREL_SEED")) {
         if (!decimal_in(seed, 0, 65535, value))
@@ -231,7 +229,7 @@ bool take_switches(const char* (*lookup)(const char* name)) {
         if (!parse_seconds(limit, time_limit_us))
             return fault("NIDREL_TIME_LIMIT", 0, "must be seconds such as 60 or 2.5");
         have_time_limit = true;
-    } else if (headless) {
+    } else if (headless_video()) {
         have_time_limit = true;
         time_limit_us = HEADLESS_TIME_LIMIT_US;
     }
@@ -293,7 +291,7 @@ uint16_t startup_seed() {
     return seed;
 }
 
-bool headless_video() { return headless; }
+bool headless_video() { return &display() == &headless_display; }
 int window_scale_setting() { return scale_setting; }
 bool window_fullscreen_setting() { return fullscreen_setting; }
 bool window_renderer_setting() { return renderer_setting; }
@@ -342,7 +340,10 @@ void apply_due_events() {
         signal_seen = 0;
         request_end();
     }
-    if (window_is_open()) window_service();
+    if (display_is_open()) {
+        display().pump();
+        display().present();
+    }
     const uint64_t now = platform::now_us();
     while (script_next < script.size() && script[script_next].due_us <= now)
         apply_command(script[script_next++]);

@@ -73,10 +73,15 @@ struct rgb8 {
 // (nullptr), three bytes a pixel (RGB). False with the reason on failure.
 bool encode_png(int width, int height, const uint8_t* pixels, const rgb8* palette, int entries,
                 std::string& bytes, std::string& reason);
+// The same without compression and without libpng: what the web build
+// writes.
+bool encode_png_stored(int width, int height, const uint8_t* pixels, const rgb8* palette,
+                       int entries, std::string& bytes, std::string& reason);
 
 // Writes the visible page and the registers as a palette PNG; reports a
 // failure on standard error and returns false.
 bool write_snapshot(const char* path);
 // A snapshot named nidrel-YYYYMMDD-HHMMSS.png in the current directory, with
 // -2, -3, ... after the time when a picture of that second is already there.
-bool write_dated_snapshot();
+// The name it chose goes into *name when given.
+bool write_dated_snapshot(std::string* name = nullptr);

@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <thread>
 
+#include "platform/driver.h"
 #include "platform/record.h"
 #include "platform/runtime.h"
-#include "platform/window_driver.h"
 
 namespace {
 
 using steady = std::chrono::steady_clock;
 const steady::time_point program_start = steady::now();
-
-// The headless driver's clock: moves only in waits.
-uint64_t virtual_us = 0;
 
 // Real time spent with the clock held, and the moment the current hold began.
 uint64_t held_total_us = 0;
@@ -42,13 +38,12 @@ namespace platform {
 
 uint64_t now_us() {
     if (replaying()) return replay_now_us();
-    if (headless_video()) return virtual_us;
-    return (clock_is_held ? held_since_us : real_us()) - held_total_us;
+    return display().now_us();
 }
 
 uint64_t clock_us() {
     if (replaying()) return replay_clock_read();
-    const uint64_t now = recording() && !headless_video() ? latched_us : now_us();
+    const uint64_t now = recording() && !display().virtual_clock ? latched_us : now_us();
     record_clock_read(now);
     return now;
 }
@@ -63,7 +58,7 @@ uint64_t next_clock_tick_us() {
 }
 
 void hold_clock(bool held) {
-    if (held == clock_is_held || headless_video()) return;
+    if (held == clock_is_held || display().virtual_clock) return;
     if (held)
         held_since_us = real_us();
     else
@@ -83,8 +78,8 @@ void pause_until(uint64_t moment_us) {
         return;
     }
     record_wait();
-    if (headless_video()) {
-        if (moment_us > virtual_us) virtual_us = moment_us;
+    if (display().virtual_clock) {
+        display().wait(moment_us);
         apply_due_events();
         return;
     }
@@ -100,10 +95,7 @@ void pause_until(uint64_t moment_us) {
             }
             return;
         }
-        if (window_is_open())
-            window_sleep(moment_us - now);
-        else
-            std::this_thread::sleep_for(std::chrono::microseconds(moment_us - now));
+        display().wait(moment_us);
     }
 }
 

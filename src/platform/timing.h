@@ -25,7 +25,8 @@ uint64_t clock_us();
 // clock as it was then (see clock_us).
 void latch_clock();
 // Real microseconds since program start less the time held, whatever the
-// driver: the pace a window replay keeps.
+// driver: the clock of the drivers that show something, and the pace a
+// window replay keeps.
 uint64_t real_clock_us();
 // The first moment after now_us() at which clock() moves on.
 uint64_t next_clock_tick_us();

@@ -6,14 +6,17 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "platform/display_fd.h"
+#include "platform/driver.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
@@ -293,13 +296,6 @@ void present_due_changes() {
         return;
     }
     present_now();
-}
-
-// The keypad digit of a direction of steps dx, dy (-1, 0, 1; y grows
-// downwards); 0 for no direction.
-char direction_digit(int dx, int dy) {
-    static constexpr char digits[3][3] = {{'7', '8', '9'}, {'4', 0, '6'}, {'1', '2', '3'}};
-    return digits[dy + 1][dx + 1];
 }
 
 // The keypad digit of a controller's direction: the d-pad, else the left
@@ -883,6 +879,11 @@ void window_close() {
 bool window_is_open() { return window != nullptr; }
 
 void window_service() {
+    window_pump();
+    window_present();
+}
+
+void window_pump() {
     if (window == nullptr) return;
     const uint64_t now = platform::now_us();
     if (now - last_pump_us >= PUMP_INTERVAL_US) {
@@ -900,6 +901,9 @@ void window_service() {
         on_event(event);
     if (window != nullptr && pause_requested) run_pause();
     if (window != nullptr) repeat_directions();
+}
+
+void window_present() {
     if (window != nullptr) present_due_changes();
     // Finding controllers walks the input devices (tens of milliseconds):
     // done once the first page is on screen, so that it never delays it.
@@ -913,7 +917,10 @@ void window_service() {
 }
 
 void window_sleep(uint64_t max_us) {
-    if (window == nullptr) return;
+    if (window == nullptr) {
+        std::this_thread::sleep_for(std::chrono::microseconds(max_us));
+        return;
+    }
     uint64_t wait_us = max_us;
     if (changes_may_wait || redraw_needed) {
         const uint64_t due = last_present_us + PRESENT_INTERVAL_US;
@@ -954,3 +961,15 @@ void window_present_now() {
 }
 
 bool window_uses_surface() { return window != nullptr && use_surface; }
+
+namespace {
+
+void wait_until(uint64_t until_us) {
+    const uint64_t now = platform::now_us();
+    if (until_us > now) window_sleep(until_us - now);
+}
+
+}  // namespace
+
+const display_driver window_display = {"window", false,        window_open, window_present, window_pump,
+                                       wait_until, window_close, platform::real_clock_us};

@@ -1,4 +1,5 @@
-// The SDL2 window driver, seen by the platform layer only.
+// The SDL2 window driver (window_display in driver.h), and what benchmarks
+// and tests use of it directly.
 #pragma once
 #include <cstdint>
 
@@ -8,10 +9,14 @@ bool window_open(int scale, bool fullscreen, char* error, int error_size);
 void window_close();
 bool window_is_open();
 // Handles waiting window events (keys into the keyboard buffer, the close
-// button as an end request, the driver's own keys) and presents page 0 when it
-// or the palette changed and a present is due.
+// button as an end request, the driver's own keys).
+void window_pump();
+// Presents page 0 when it or the palette changed and a present is due.
+void window_present();
+// Both of these.
 void window_service();
-// Sleeps until an event arrives, a present falls due or max_us pass.
+// Sleeps until an event arrives, a present falls due or max_us pass; with no
+// window open, for max_us.
 void window_sleep(uint64_t max_us);
 // Presents page 0 at once, whether or not a present is due (benchmarks).
 void window_present_now();

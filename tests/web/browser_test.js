@@ -1,0 +1,384 @@
+// The web build in Debian's headless Chromium, driven with playwright-core:
+// the title and score screens equal the native headless snapshots pixel for
+// pixel; the keypad and the arrow keys steer; a game ends in name entry with
+// typed keys; the table is kept in the browser across reloads.
+//
+// node browser_test.js WEB_BUILD NATIVE_NIDREL DATA_DIR OUT_DIR [--measure]
+// OUT_DIR receives the screenshots (title, scores, play, name entry) and,
+// with --measure, figures: first frame, CPU idle at the title and in play.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+const { decodePalettePng } = require('./png');
+
+const [webBuild, nativeBinary, dataDir, outDir] = process.argv.slice(2, 6).map(p => path.resolve(p));
+const measuring = process.argv.includes('--measure');
+const CHROMIUM = process.env.NIDREL_CHROMIUM || '/usr/bin/chromium';
+const SEED = 5;
+const WIDTH = 640, HEIGHT = 480;
+// Every wait of the test is bounded; the whole run by TOTAL_MS.
+const EVENT_MS = 20000;
+const TOTAL_MS = 240000;
+
+function fail(message) {
+  console.error('browser test: ' + message);
+  process.exit(1);
+}
+
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// Snapshots of the native headless game, seed and script as given, taken in
+// a scratch copy of the default rounds (and the table, when given).
+function nativeShots(name, script, table) {
+  const dir = path.join(outDir, 'native-' + name);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  for (const file of fs.readdirSync(dataDir))
+    if (/^(\d+\.\d+|maze\.\d+|image\.\d+|instr\.dat)$/.test(file))
+      fs.copyFileSync(path.join(dataDir, file), path.join(dir, file));
+  if (table !== undefined) fs.writeFileSync(path.join(dir, 'hiscores.dat'), table);
+  fs.writeFileSync(path.join(dir, 'script'), script);
+  execFileSync(nativeBinary, [], {
+    cwd: dir,
+    env: Object.assign({}, process.env, { NIDREL_VIDEO: 'headless', NIDREL_SEED: String(SEED), NIDREL_SCRIPT: 'script' }),
+    timeout: 60000,
+  });
+  return file => decodePalettePng(fs.readFileSync(path.join(dir, file)));
+}
+
+// The page's files over HTTP on 127.0.0.1, on a free port.
+function serve(root, extra) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, 'http://x').pathname);
+    const file = extra[name] || path.join(root, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The console lines of the page, with a wait for one that matches.
+// Lines are taken in order: a wait looks only at the lines after the one
+// the last wait found.
+function watchConsole(page) {
+  const lines = [];
+  const waiters = [];
+  const log = { lines, cursor: 0 };
+  page.on('console', message => {
+    const text = message.text();
+    lines.push(text);
+    for (const w of waiters.slice())
+      if (w.pattern.test(text)) {
+        waiters.splice(waiters.indexOf(w), 1);
+        clearTimeout(w.timer);
+        log.cursor = lines.length;
+        w.resolve(text);
+      }
+  });
+  page.on('pageerror', error => lines.push('page error: ' + error.message));
+  // Starts afresh with a new load of the page.
+  log.clear = () => {
+    lines.length = 0;
+    log.cursor = 0;
+  };
+  log.waitFor = (pattern, within = EVENT_MS) => {
+      const at = lines.findIndex((l, i) => i >= log.cursor && pattern.test(l));
+      if (at >= 0) {
+        log.cursor = at + 1;
+        return Promise.resolve(lines[at]);
+      }
+      return new Promise((resolve, reject) => {
+        const w = { pattern, resolve };
+        w.timer = setTimeout(() => {
+          waiters.splice(waiters.indexOf(w), 1);
+          reject(new Error('no console line ' + pattern + ' within ' + within + ' ms; last lines:\n' + lines.slice(-15).join('\n')));
+        }, within);
+        waiters.push(w);
+      });
+  };
+  return log;
+}
+
+// The canvas as RGBA bytes.
+async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// How many pixels of the canvas differ from the snapshot's colours.
+function differences(rgba, shot) {
+  let count = 0;
+  for (let i = 0; i < WIDTH * HEIGHT; i++) {
+    const k = shot.indices[i] * 3;
+    if (rgba[i * 4] !== shot.palette[k] || rgba[i * 4 + 1] !== shot.palette[k + 1] || rgba[i * 4 + 2] !== shot.palette[k + 2]) count++;
+  }
+  return count;
+}
+
+function expectSame(rgba, shot, what) {
+  const count = differences(rgba, shot);
+  if (count !== 0) fail(what + ': ' + count + ' pixels differ from the native snapshot');
+  console.log('ok: ' + what + ' equals the native snapshot');
+}
+
+// The centre of the pixels of the player's colour in the play area: colour
+// 15, which is also the status bar's background (its corner gives it).
+function playerCentre(rgba) {
+  const corner = ((HEIGHT - 2) * WIDTH + WIDTH - 2) * 4;
+  let sx = 0, sy = 0, n = 0;
+  for (let y = 0; y < HEIGHT - 20; y++)
+    for (let x = 0; x < WIDTH; x++) {
+      const i = (y * WIDTH + x) * 4;
+      if (rgba[i] === rgba[corner] && rgba[i + 1] === rgba[corner + 1] && rgba[i + 2] === rgba[corner + 2]) {
+        sx += x; sy += y; n++;
+      }
+    }
+  if (n === 0) fail('no player on the play screen');
+  return { x: sx / n, y: sy / n };
+}
+
+// CPU time of all of the browser's processes, in seconds.
+async function cpuSeconds(browser) {
+  const session = await browser.newBrowserCDPSession();
+  const info = await session.send('SystemInfo.getProcessInfo');
+  await session.detach();
+  const byType = {};
+  for (const p of info.processInfo) byType[p.type] = (byType[p.type] || 0) + p.cpuTime;
+  return byType;
+}
+
+async function cpuShare(browser, ms) {
+  const before = await cpuSeconds(browser);
+  await sleep(ms);
+  const after = await cpuSeconds(browser);
+  const share = {};
+  let total = 0;
+  for (const type of Object.keys(after)) {
+    share[type] = (after[type] - (before[type] || 0)) / (ms / 1000);
+    total += share[type];
+  }
+  share.total = total;
+  return share;
+}
+
+const percent = share => Object.keys(share).map(t => t + ' ' + (100 * share[t]).toFixed(1) + '%').join(', ');
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const timer = setTimeout(() => fail('did not finish within ' + TOTAL_MS + ' ms'), TOTAL_MS);
+  const figures = [];
+
+  const reference = nativeShots('screens', 'wait 0.5\nshot title.png\nkey s\nwait 0.5\nshot scores.png\nquit\n');
+  const demo = path.join(dataDir, '..', 'tests', 'demo');
+  const server = await serve(webBuild, { 'demo.script': path.join(demo, 'demo.script') });
+  const url = 'http://127.0.0.1:' + server.address().port + '/nidrel.html?seed=' + SEED + '&trace=1';
+  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
+  try {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 }, acceptDownloads: true });
+    const page = await context.newPage();
+    const log = watchConsole(page);
+    const trace = pattern => log.waitFor(new RegExp('^\\d+ ' + pattern + '$'));
+    // A key that a wait of the game takes only once the wait has begun (a
+    // wait drops the keys that came before it): pressed again until the
+    // event it leads to is traced.
+    const pressUntil = async (key, pattern) => {
+      for (let tries = 1; ; tries++) {
+        await page.keyboard.press(key);
+        try {
+          return await log.waitFor(new RegExp('^\\d+ ' + pattern + '$'), 3000);
+        } catch (error) {
+          if (tries === 5) throw error;
+        }
+      }
+    };
+    // The player's centre once moved as asked, looked at for up to 3 s.
+    const playerMoved = async (moved, what) => {
+      const until = Date.now() + 3000;
+      for (;;) {
+        const centre = playerCentre(await canvasPixels(page));
+        if (moved(centre)) return centre;
+        if (Date.now() > until) fail(what + ': the player is at ' + JSON.stringify(centre));
+        await sleep(50);
+      }
+    };
+    // The page's message line, once it says text.
+    const pageSays = async text => {
+      try {
+        await page.waitForFunction(t => document.getElementById('message').textContent.startsWith(t), text, { timeout: EVENT_MS });
+      } catch (error) {
+        const shown = await page.evaluate(() => document.getElementById('message').textContent);
+        fail('the page says "' + shown + '", not "' + text + '"; last console lines:\n' + log.lines.slice(-15).join('\n'));
+      }
+    };
+    // Each load starts the console afresh.
+    const load = async how => {
+      log.clear();
+      const started = Date.now();
+      await how();
+      await trace('screen title');
+      await sleep(300);  // a present at most about 17 ms later
+      return Date.now() - started;
+    };
+
+    // 1. Title and scores, as the native game draws them.
+    const loadMs = await load(() => page.goto(url));
+    const firstFrame = await page.evaluate(() => Module.nidrel.firstFrameMs);
+    figures.push('page load to first frame: ' + Math.round(firstFrame) + ' ms (to the title: ' + loadMs + ' ms)');
+    expectSame(await canvasPixels(page), reference('title.png'), 'title screen');
+    await page.screenshot({ path: path.join(outDir, 'title.png') });
+    if (measuring) {
+      await sleep(1500);  // the screenshot's own work settles
+      figures.push('CPU idle at the title: ' + percent(await cpuShare(browser, 5000)));
+    }
+    await page.keyboard.press('s');
+    await trace('screen scores2');
+    await sleep(300);
+    expectSame(await canvasPixels(page), reference('scores.png'), 'score screen');
+    await page.screenshot({ path: path.join(outDir, 'scores.png') });
+
+    // Pause shows the screen dimmed with "Paused" and keeps every key from
+    // the game; Pause again resumes. So does losing the focus, and then any
+    // key once it is back, which is dropped (here it would leave the score
+    // screen).
+    const scores = reference('scores.png');
+    const expectPaused = async how => {
+      const rgba = await canvasPixels(page);
+      // Pixels that halving changes: nearly all halved, those of the word not.
+      let changing = 0, halved = 0;
+      for (let i = 0; i < WIDTH * HEIGHT; i++) {
+        const k = scores.indices[i] * 3;
+        if (Math.max(scores.palette[k], scores.palette[k + 1], scores.palette[k + 2]) < 2) continue;
+        changing++;
+        if (rgba[i * 4] === scores.palette[k] >> 1 && rgba[i * 4 + 1] === scores.palette[k + 1] >> 1 &&
+            rgba[i * 4 + 2] === scores.palette[k + 2] >> 1) halved++;
+      }
+      if (changing < WIDTH * HEIGHT / 2 || halved < changing * 0.9 || halved === changing)
+        fail(how + ' did not show the dimmed screen with "Paused": ' + halved + ' of ' + changing + ' halved');
+      console.log('ok: ' + how + ' pauses');
+    };
+    await page.keyboard.press('Pause');
+    await sleep(300);
+    await expectPaused('Pause');
+    await page.screenshot({ path: path.join(outDir, 'paused.png') });
+    await page.keyboard.press('s');
+    await page.keyboard.press('Pause');
+    await sleep(300);
+    expectSame(await canvasPixels(page), scores, 'score screen after Pause again');
+    await page.evaluate(() => document.getElementById('screen').blur());
+    await sleep(300);
+    await expectPaused('losing the focus');
+    await page.evaluate(() => document.getElementById('screen').focus());
+    await page.keyboard.press('a');
+    await sleep(300);
+    expectSame(await canvasPixels(page), scores, 'score screen after a key with the focus back');
+    if (log.lines.slice(log.cursor).some(l => / screen /.test(l))) fail('a key reached the game while paused');
+    await page.keyboard.press('Space');
+    await trace('screen title');
+    await page.keyboard.press('Escape');
+    await pageSays('Game over - reload to play again');
+    console.log('ok: Escape at the title ends the game: "Game over - reload to play again"');
+
+    // 2. A game: the keypad and the arrows steer; it ends in name entry.
+    // Real-time play takes its own course, so the table put into the
+    // browser beforehand is one that even a score of 0 enters.
+    await page.evaluate(table => new Promise((resolve, reject) => {
+      FS.writeFile('/saved/hiscores.dat', table);
+      FS.syncfs(false, error => (error ? reject(error) : resolve()));
+    }), '0\nNobody Yet\n'.repeat(10));
+    await load(() => page.reload());
+    await page.keyboard.press('x');
+    await trace('room 1');
+    await sleep(200);
+    const start = playerCentre(await canvasPixels(page));
+    await page.keyboard.press('Numpad6');
+    const right = await playerMoved(c => c.x > start.x + 20 && Math.abs(c.y - start.y) < 3, 'Numpad6 from ' + JSON.stringify(start));
+    console.log('ok: Numpad6 moves the player right');
+    await page.keyboard.press('ArrowUp');
+    await playerMoved(c => c.y < right.y - 20, 'ArrowUp from ' + JSON.stringify(right));
+    console.log('ok: ArrowUp moves the player up');
+    // Up and right together steer diagonally, into a wall until the energy
+    // is gone; pressed at once, long before that, so that no arrow comes
+    // after play.
+    await page.keyboard.down('ArrowUp');
+    await page.keyboard.down('ArrowRight');
+    await page.keyboard.up('ArrowRight');
+    await page.keyboard.up('ArrowUp');
+    await page.screenshot({ path: path.join(outDir, 'play.png') });
+    if (measuring) figures.push('CPU in play: ' + percent(await cpuShare(browser, 1000)));
+    await log.waitFor(/^\d+ dead \d+$/, 90000);
+    await pressUntil('Space', 'screen scores1');
+    await sleep(300);
+    await page.keyboard.type('Web Tester', { delay: 30 });
+    await sleep(300);
+    await page.screenshot({ path: path.join(outDir, 'name-entry.png') });
+    await page.keyboard.press('Enter');
+    const named = await log.waitFor(/^\d+ name \d+ /);
+    if (!named.endsWith(' Web Tester')) fail('name entry stored ' + named);
+    console.log('ok: name entry took the typed name: ' + named);
+    await pressUntil('Space', 'screen title');
+    await page.keyboard.press('Escape');
+    await log.waitFor(/hiscores\.dat kept in the browser/);
+    await pageSays('Game over - reload to play again');
+
+    // 3. After a reload the table is still there, and shows as the native
+    // game shows that table.
+    await load(() => page.reload());
+    const table = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/saved/hiscores.dat')));
+    if (!table.includes('\nWeb Tester\n')) fail('the table after a reload lacks the name:\n' + table);
+    const kept = nativeShots('kept', 'wait 0.5\nkey s\nwait 0.5\nshot scores.png\nquit\n', table);
+    await page.keyboard.press('s');
+    await trace('screen scores2');
+    await sleep(300);
+    expectSame(await canvasPixels(page), kept('scores.png'), 'score screen after a reload, with the name');
+    await page.screenshot({ path: path.join(outDir, 'scores-kept.png') });
+
+    // 4. With video=headless, a seed and a script from the server the page
+    // replays the demo exactly, as the native game does.
+    const header = fs.readFileSync(path.join(demo, 'demo.script'), 'utf8').split('\n')[0];
+    const options = header.slice(header.indexOf('options') + 7).trim().replace(/^none$/, '');
+    const demoPage = await context.newPage();
+    const demoLog = watchConsole(demoPage);
+    await demoPage.goto(url.replace(/seed=\d+/, 'seed=' + /seed (\d+),/.exec(header)[1]) +
+                        '&video=headless&script=demo.script&args=' + encodeURIComponent(options));
+    await demoLog.waitFor(/^\d+ end \d+$/);
+    const demoTrace = demoLog.lines.filter(l => /^\d+ [a-z]/.test(l)).join('\n') + '\n';
+    if (demoTrace !== fs.readFileSync(path.join(demo, 'demo.trace'), 'utf8')) fail('the demo in the page gave:\n' + demoTrace);
+    console.log('ok: the page replays the demo with video=headless to demo.trace');
+    await demoPage.close();
+
+    // 5. F12 gives a PNG snapshot of the screen as a download.
+    const download = page.waitForEvent('download', { timeout: EVENT_MS });
+    await page.keyboard.press('F12');
+    const file = path.join(outDir, 'f12.png');
+    await (await download).saveAs(file);
+    expectSame(await canvasPixels(page), decodePalettePng(fs.readFileSync(file)), 'F12 snapshot');
+  } finally {
+    await browser.close();
+    server.close();
+    clearTimeout(timer);
+  }
+  if (figures.length) {
+    fs.writeFileSync(path.join(outDir, 'figures.txt'), figures.join('\n') + '\n');
+    console.log(figures.join('\n'));
+  }
+  console.log('browser test passed');
+}
+
+main().catch(error => fail(error.stack || String(error)));

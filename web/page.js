@@ -1,0 +1,266 @@
+// The page's side of the web driver: the canvas scaled by whole numbers, the
+// key queue the driver reads, waits that give the browser its turn, the
+// switches from the URL, and hiscores.dat kept in the browser's IndexedDB.
+'use strict';
+
+(function () {
+  const WIDTH = 640, HEIGHT = 480, ROW_BYTES = WIDTH * 4;
+  // Arrow keys held, as the driver reads them with each key.
+  const ARROW_BITS = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 4, ArrowRight: 8 };
+  const GAME_DIR = '/game', SAVED_DIR = '/saved', TABLE = 'hiscores.dat';
+
+  const page = {
+    keys: [],
+    arrows: 0,
+    wakeUp: null,
+    timer: 0,
+    context: null,
+    image: null,
+    firstFrameMs: null,
+    pendingSyncs: 0,
+    ended: null,
+  };
+  Module.nidrel = page;
+  Module.canvas = document.getElementById('screen');
+
+  const canvas = Module.canvas;
+  const message = document.getElementById('message');
+
+  function show(text, withReload) {
+    message.textContent = text;
+    if (withReload) {
+      message.append(' ');
+      const link = document.createElement('a');
+      link.href = location.href;
+      link.textContent = 'Reload';
+      message.append(link);
+    }
+  }
+
+  // The largest whole scale that fits, at least 1.
+  function fit() {
+    const box = document.getElementById('game');
+    const scale = Math.max(1, Math.floor(Math.min(box.clientWidth / WIDTH, box.clientHeight / HEIGHT)));
+    canvas.style.width = WIDTH * scale + 'px';
+    canvas.style.height = HEIGHT * scale + 'px';
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', () => { fit(); canvas.focus(); });
+  fit();
+
+  // The button does not take the focus, so pressing it does not pause.
+  document.getElementById('fullscreen').addEventListener('mousedown', event => event.preventDefault());
+  // The game alone on the screen, or back in the page.
+  function toggleFullscreen() {
+    const box = document.getElementById('game');
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (box.requestFullscreen) box.requestFullscreen().catch(() => {});
+    canvas.focus();
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  canvas.addEventListener('mousedown', () => canvas.focus());
+
+  function wake() {
+    if (page.wakeUp) page.wakeUp();
+  }
+
+  // Keys go to the game while the canvas has focus; Alt+Enter toggles the
+  // fullscreen of the game, as in the window. Reload (F5, Ctrl+R),
+  // the browser's fullscreen (F11) and its tools (F12, which also takes a
+  // snapshot) keep their meaning; every other key the browser would act on
+  // is held back from it.
+  canvas.addEventListener('keydown', event => {
+    const code = event.code;
+    const control = event.ctrlKey || event.metaKey;
+    if (code === 'F5' || (control && code === 'KeyR') || code === 'F11') return;
+    if (event.altKey && (code === 'Enter' || code === 'NumpadEnter')) {
+      event.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (code !== 'F12') event.preventDefault();
+    if (code in ARROW_BITS) page.arrows |= ARROW_BITS[code];
+    const plain = event.key.length === 1 && !control && !event.altKey;
+    page.keys.push({ code: code, text: plain ? event.key.charCodeAt(0) & 0xFF : 0, arrows: page.arrows });
+    wake();
+  });
+  canvas.addEventListener('keyup', event => {
+    if (event.code in ARROW_BITS) page.arrows &= ~ARROW_BITS[event.code];
+  });
+  // Focus and clicks reach the driver in the same queue, for its pause.
+  const pageEvent = code => {
+    page.keys.push({ code: code, text: 0, arrows: 0 });
+    wake();
+  };
+  canvas.addEventListener('blur', () => {
+    page.arrows = 0;
+    pageEvent('nidrel-blur');
+  });
+  canvas.addEventListener('focus', () => pageEvent('nidrel-focus'));
+  canvas.addEventListener('mousedown', () => pageEvent('nidrel-click'));
+
+  page.open = function () {
+    page.context = canvas.getContext('2d', { alpha: false });
+    if (!page.context) return 0;
+    page.image = page.context.createImageData(WIDTH, HEIGHT);
+    canvas.focus();
+    return 1;
+  };
+
+  page.close = function () {};
+
+  page.putRows = function (pixels, first, last) {
+    const from = pixels + first * ROW_BYTES, to = pixels + (last + 1) * ROW_BYTES;
+    page.image.data.set(HEAPU8.subarray(from, to), first * ROW_BYTES);
+    page.context.putImageData(page.image, 0, 0, 0, first, WIDTH, last - first + 1);
+    if (page.firstFrameMs === null) {
+      page.firstFrameMs = performance.now();
+      show('');
+      console.log('nidrel: first frame at ' + Math.round(page.firstFrameMs) + ' ms');
+    }
+  };
+
+  // While paused, the picture dimmed with "Paused" over it; the page's
+  // picture itself comes back after.
+  page.showPaused = function (paused) {
+    if (!page.image) return;
+    if (!paused) {
+      page.context.putImageData(page.image, 0, 0);
+      return;
+    }
+    const dim = page.context.createImageData(WIDTH, HEIGHT);
+    for (let i = 0; i < dim.data.length; i += 4) {
+      dim.data[i] = page.image.data[i] >> 1;
+      dim.data[i + 1] = page.image.data[i + 1] >> 1;
+      dim.data[i + 2] = page.image.data[i + 2] >> 1;
+      dim.data[i + 3] = 255;
+    }
+    page.context.putImageData(dim, 0, 0);
+    page.context.font = 'bold 48px sans-serif';
+    page.context.textAlign = 'center';
+    page.context.textBaseline = 'middle';
+    page.context.fillStyle = '#000';
+    page.context.fillText('Paused', WIDTH / 2 + 2, HEIGHT / 2 + 2);
+    page.context.fillStyle = '#fff';
+    page.context.fillText('Paused', WIDTH / 2, HEIGHT / 2);
+  };
+
+  // Gives the browser its turn until ms pass or a key comes. The timer is
+  // set from a message task: one set from a timer's own callback counts as
+  // nested, and the browser makes such chains wait at least 4 ms, which
+  // would stretch every tick of play. A timer that fires early is followed
+  // by message hops to the moment.
+  const hop = new MessageChannel();
+  let onHop = null;
+  hop.port1.onmessage = () => {
+    if (onHop) onHop();
+  };
+  page.wait = function (ms, wakeUp) {
+    const until = performance.now() + ms;
+    const done = () => {
+      clearTimeout(page.timer);
+      onHop = null;
+      page.wakeUp = null;
+      wakeUp();
+    };
+    page.wakeUp = done;
+    let timerSet = false;
+    onHop = () => {
+      const left = until - performance.now();
+      if (left <= 0) return done();
+      if (timerSet) return hop.port2.postMessage(0);
+      timerSet = true;
+      page.timer = setTimeout(() => hop.port2.postMessage(0), left);
+    };
+    hop.port2.postMessage(0);
+  };
+
+  page.download = function (path) {
+    const bytes = FS.readFile(path);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    link.download = path.split('/').pop();
+    document.body.append(link);
+    link.click();
+    link.remove();
+    FS.unlink(path);
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  };
+
+  function showEnd() {
+    if (page.ended === null || page.pendingSyncs > 0) return;
+    if (page.ended === 0) show('Game over - reload to play again', true);
+    else show('The game ended (status ' + page.ended + ') - reload to play again', true);
+  }
+
+  // After every save the browser's copy of the table is brought up to date;
+  // a failure is told as the game tells a save that failed.
+  page.saved = function (path) {
+    page.pendingSyncs++;
+    FS.syncfs(false, error => {
+      if (error) console.error('nidrel: ' + TABLE + ': not saved: ' + (error.message || error));
+      else if (path === TABLE) console.log('nidrel: ' + TABLE + ' kept in the browser');
+      page.pendingSyncs--;
+      showEnd();
+    });
+  };
+
+  // A main that ended before its first wait exits as usual; one that waited
+  // returns into the last wake-up, whose result Asyncify hands to these.
+  Module.onExit = function (status) {
+    page.ended = status;
+    showEnd();
+  };
+  Module.onRuntimeInitialized = function () {
+    Asyncify.asyncPromiseHandlers = {
+      resolve: status => Module.onExit(status),
+      reject: error => Module.onAbort(error),
+    };
+  };
+  Module.onAbort = function (what) {
+    show('The game stopped: ' + what + ' - reload to play again', true);
+  };
+
+  // URL switches: ?seed=5&trace=1 or the environment's own names
+  // (?NIDREL_SEED=5). trace goes to the console; script is fetched from the
+  // server; args are the game's command-line options.
+  function switches() {
+    const found = { env: {}, script: null, args: [] };
+    new URLSearchParams(location.search).forEach((value, key) => {
+      const name = key.startsWith('NIDREL_') ? key : 'NIDREL_' + key.toUpperCase();
+      if (key === 'args') found.args = value.split(/\s+/).filter(a => a !== '');
+      else if (name === 'NIDREL_TRACE') { if (value !== '' && value !== '0') found.env[name] = '/dev/stdout'; }
+      else if (name === 'NIDREL_SCRIPT') found.script = value;
+      else found.env[name] = value;
+    });
+    return found;
+  }
+
+  const given = switches();
+  Module.arguments = given.args;
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    Object.assign(ENV, given.env);
+    FS.mkdirTree(GAME_DIR);
+    FS.mkdirTree(SAVED_DIR);
+    FS.mount(IDBFS, {}, SAVED_DIR);
+    FS.symlink(SAVED_DIR + '/' + TABLE, GAME_DIR + '/' + TABLE);
+    FS.chdir(GAME_DIR);
+    addRunDependency('nidrel-saved');
+    FS.syncfs(true, error => {
+      if (error) console.error('nidrel: ' + TABLE + ': not read from the browser: ' + (error.message || error));
+      removeRunDependency('nidrel-saved');
+    });
+    if (given.script !== null) {
+      // Fetched from the server; kept under its own name in the game's folder.
+      const name = given.script.split('/').pop();
+      ENV.NIDREL_SCRIPT = name;
+      addRunDependency('nidrel-script');
+      fetch(given.script)
+        .then(response => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
+        .then(bytes => FS.writeFile(GAME_DIR + '/' + name, new Uint8Array(bytes)))
+        .catch(why => console.error('nidrel: ' + given.script + ': not fetched: ' + why))
+        .finally(() => removeRunDependency('nidrel-script'));
+    }
+  });
+})();
