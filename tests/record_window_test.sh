@@ -27,7 +27,8 @@ for program in xvfb-run xdotool; do
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# KEEP_WORK=1 keeps the scratch folder for a look after a failure.
+trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 . "$here/window_env.sh"
 unset NIDREL_SCRIPT NIDREL_RECORD NIDREL_REPLAY
 
@@ -39,8 +40,8 @@ fresh_rounds() {
 
 fail() {
     echo "record_window_test: $*" >&2
-    for f in "$work"/*.err; do
-        [ -s "$f" ] && { echo "--- $f:" >&2; cat "$f" >&2; }
+    for f in "$work"/*.err "$work"/*.trace; do
+        [ -s "$f" ] && { echo "--- $f:" >&2; tail -n 20 "$f" >&2; }
     done
     exit 1
 }
@@ -60,11 +61,11 @@ cat > "$work/drive" <<'DRIVE'
 set -u
 work=$1
 shift
-# Waits until the trace has COUNT lines matching PATTERN (40 s at most); when
-# it never comes, the game is killed, so that a missed key fails the step
-# instead of leaving the game waiting for it.
+# Waits until the trace has COUNT lines matching PATTERN (40 s at most, or
+# SECONDS); when it never comes, the game is killed, so that a missed key
+# fails the step instead of leaving the game waiting for it.
 wait_for() {
-    for _ in $(seq 400); do
+    for _ in $(seq $((${4:-40} * 10))); do
         [ "$(grep -cE "$2" "$work/$1" 2> /dev/null || true)" -ge "${3:-1}" ] && return 0
         sleep 0.1
     done
@@ -104,7 +105,8 @@ echo "replay $?" >> "$work/status"
 game=$!
 focus
 wait_for played.trace ' screen title$' && press_until x played.trace ' room 1$' &&
-wait_for played.trace ' dead ' && sleep 0.5 && xdotool key Return
+# A starved machine plays few ticks a second: the creatures may take long.
+wait_for played.trace ' dead ' 1 150 && sleep 0.5 && xdotool key Return
 wait_for played.trace ' screen scores1$' && sleep 0.5 && xdotool type --delay 120 Ada && xdotool key Return
 wait_for played.trace ' name ' && sleep 0.5 && xdotool key Return
 wait_for played.trace ' screen title$' 2 && sleep 0.3 && xdotool key Escape
@@ -140,7 +142,7 @@ fresh_rounds played
 for i in $(seq 10); do printf -- '-%d\nLow %d\n' "$i" "$i"; done > "$work/played/hiscores.dat"
 fresh_rounds killed
 fresh_rounds watch
-timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive" "$work" "${preload[@]}" "$binary" \
+timeout 500 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive" "$work" "${preload[@]}" "$binary" \
     > "$work/xvfb.out" 2> "$work/xvfb.err" || true
 grep -qx 'replay 0' "$work/status" || fail "the window replay: $(cat "$work/status")"
 grep -qx 'played 0' "$work/status" || fail "the played game: $(cat "$work/status")"
