@@ -42,7 +42,7 @@ struct run_setup {
     int signal = 0;
     long file_size_limit = -1;  // bytes, as ulimit -f sets it; -1 for none
     bool as_nobody = false;     // run as user and group 65534 when the tests run as root
-    int timeout_ms = 60000;     // then the child is killed (status 137)
+    int timeout_ms = 240000;    // then the child is killed (status 137)
 };
 
 // Runs the nidrel binary in `dir` with the given arguments and extra

@@ -1,68 +1,31 @@
-// Run-time switches, scripted input, the event trace and the orderly end
-// request: what the environment asks of a run, shared by both drivers.
+// What the environment asks of a run, shared by the drivers: the switches,
+// the script queue, the trace, signals, the end request and the tools' hooks
+// (a file pair each, all included here), and the start and the due events
+// that join them.
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "platform/end_request.h"
+#include "platform/script_queue.h"
+#include "platform/signals.h"
+#include "platform/switches.h"
+#include "platform/tool_hooks.h"
+#include "platform/trace.h"
 
 // Opens the trace, reads and checks the environment and the script. On a fault
 // prints "nidrel: NAME:LINE: reason" on standard error and returns false; the
 // caller then ends the run with status 2.
 bool platform_start();
 
-// The part of platform_start that checks and takes the switches NIDREL_VIDEO,
-// NIDREL_SEED, NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN,
-// NIDREL_PRESENT and NIDREL_SHOT, with the values that lookup gives (nullptr or empty: not set);
-// opens nothing. Faults are reported as by platform_start.
-bool take_switches(const char* (*lookup)(const char* name));
-// The part that reads the NIDREL_SCRIPT file: its commands, timed from the
-// start of the run, replace the scripted input. Faults are reported as by
-// platform_start.
-bool load_script_file(const char* path);
-
-// The seed for srand: NIDREL_SEED when set, else the low 16 bits of the time.
-uint16_t startup_seed();
-
-bool headless_video();
-int window_scale_setting();      // 0 when NIDREL_SCALE is not set
-bool window_fullscreen_setting();
-// NIDREL_PRESENT=renderer: the window presents through SDL's renderer even
-// where its surface could be had.
-bool window_renderer_setting();
-const char* shot_path_setting();  // nullptr when NIDREL_SHOT is not set
-
-// One trace line "MS EVENT ARGS"; nothing when no trace is open.
-void trace_event(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The last line "MS end STATUS"; closes the trace.
-void trace_end(int status);
-
-// Orderly end: requested by a signal, the window's close button, a script's
-// quit or the time limit; acted on by the first kbhit that begins after it.
-void request_end();
-// Returns the handler it replaces.
-using end_request_handler = void (*)();
-end_request_handler set_end_request_handler(end_request_handler handler);
-
-// Adds scripted input whose times count from now;
-// false on a malformed line. For tests and tools that drive a run in process.
-bool queue_script(const char* text);
-
-// For tools that play the game in process: a source of input called first
-// whenever due events are applied, and an observer of every trace event (its
-// text without the time), called whether or not a trace file is open.
-void set_input_source(void (*source)(uint64_t now_us));
-void set_trace_observer(void (*observer)(const char* event));
-
-// Applies what has become due at the current time: script commands, the time
-// limit, signals. Called whenever the clock moves and by kbhit.
+// Applies what has become due at the current time: input of a tool, signals,
+// the driver's events and present, script commands, the time limit. Called
+// whenever the clock moves and by kbhit.
 void apply_due_events();
 // The earliest moment at which apply_due_events has something to do (a
 // script command, the time limit; 0 when something is due now or an input
 // source is set); UINT64_MAX when nothing is.
 uint64_t next_due_event_us();
-// Whether an end was requested (or a signal came) and not yet acted on.
-bool end_requested();
-// Acts on a pending end request by calling the handler (kbhit calls this).
-void act_on_end_request();
 
 // An 8-bit colour.
 struct rgb8 {
