@@ -601,7 +601,8 @@ void key_sign(const art_piece& p) {
             outtextxy(mid + GAP + shift, y + shift, lines[k].what);
             outtextxy(mid + GAP + 1 + shift, y + shift, lines[k].what);
         }
-        fill_rect(mid + 4, y + step / 2, 5, 2, 8);
+        // The dash at the height of the letters' middle.
+        fill_rect(mid + 4, y + textheight(lines[k].what) / 2, 5, 2, 8);
     }
 }
 
