@@ -128,7 +128,11 @@ void setactivepage(int page) {
 int getactivepage() { return active_page; }
 
 // Page 0 is always the page shown.
-void setvisualpage(int /*page*/) {}
+// Page 0 is always the one shown. Naming it shows what it holds at once, as
+// the display did the moment it was switched, instead of at the next wait.
+void setvisualpage(int /*page*/) {
+    if (display_is_open()) display().present();
+}
 
 void cleardevice() {
     std::memset(pages[active_page], 0, sizeof pages[active_page]);
