@@ -141,8 +141,13 @@ constexpr int CLEARANCE = 10;
 std::vector<uint8_t> near_known;  // 0 unknown, 1 clear, 2 near a wall
 
 std::vector<int> target_fields[31];
+// What may_step found for each position and direction since the walls last
+// changed: 0 not looked at, 1 open, 2 blocked. The searches ask the same
+// steps again and again; the player's probe reads several pixels a step.
+std::vector<uint8_t> step_known;
 void forget_walls() {
     near_known.assign(static_cast<std::size_t>(WIDTH * HEIGHT), 0);
+    step_known.assign(static_cast<std::size_t>(WIDTH * HEIGHT * 8), 0);
     for (std::vector<int>& field : target_fields) field.clear();
 }
 
@@ -219,9 +224,14 @@ bool may_step(int x, int y, int d, int& nx, int& ny) {
     nx = x + direction_steps[d].dx;
     ny = y + direction_steps[d].dy;
     if (nx < 4 || nx > play_max_x - 4 || ny < 4 || ny > play_max_y - 4) return false;
-    for (int16_t ring : probe_order[d])
-        if (is_wall_pixel(nx + ring_offsets[ring].dx, ny + ring_offsets[ring].dy)) return false;
-    return true;
+    if (step_known.empty()) forget_walls();
+    uint8_t& known = step_known[static_cast<std::size_t>((y * WIDTH + x) * 8 + d)];
+    if (known == 0) {
+        known = 1;
+        for (int16_t ring : probe_order[d])
+            if (is_wall_pixel(nx + ring_offsets[ring].dx, ny + ring_offsets[ring].dy)) known = 2;
+    }
+    return known == 1;
 }
 
 // The quickest route in ticks from the player to a position that meets the
