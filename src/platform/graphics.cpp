@@ -153,26 +153,7 @@ int getpixel(int x, int y) {
 
 // Bresenham's line, the same pixels whichever end comes first.
 void line(int x1, int y1, int x2, int y2) {
-    if (x2 < x1 || (x2 == x1 && y2 < y1)) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        plot(x1, y1, draw_colour);
-        if (x1 == x2 && y1 == y2) break;
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x1 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y1 += sy;
-        }
-    }
+    for_each_line_point(x1, y1, x2, y2, [](int x, int y) { plot(x, y, draw_colour); });
 }
 
 // Midpoint circle; radius 2 gives the 12-pixel ring of the player.

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 constexpr int SCREEN_WIDTH = 640;
@@ -58,6 +59,31 @@ void setcolor(int colour);
 void putpixel(int x, int y, int colour);
 int getpixel(int x, int y);
 void line(int x1, int y1, int x2, int y2);
+// The points of the line from (x1, y1) to (x2, y2) as line() draws it, given
+// to visit(x, y) one by one; the same points whichever end comes first.
+template <typename Visit>
+void for_each_line_point(int x1, int y1, int x2, int y2, Visit visit) {
+    if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int dx = x2 - x1, dy = -(y2 > y1 ? y2 - y1 : y1 - y2);
+    const int sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        visit(x1, y1);
+        if (x1 == x2 && y1 == y2) return;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            ++x1;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
 void circle(int x, int y, int radius);
 void rectangle(int x1, int y1, int x2, int y2);
 void setfillstyle(int pattern, int colour);

@@ -40,22 +40,7 @@ void mark_frame(int x1, int y1, int x2, int y2, uint32_t colour) {
 }
 
 void mark_line(int x1, int y1, int x2, int y2, uint32_t colour) {
-    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        mark_pixel(x1, y1, colour);
-        if (x1 == x2 && y1 == y2) return;
-        const int e2 = 2 * error;
-        if (e2 >= dy) {
-            error += dy;
-            x1 += sx;
-        }
-        if (e2 <= dx) {
-            error += dx;
-            y1 += sy;
-        }
-    }
+    for_each_line_point(x1, y1, x2, y2, [colour](int x, int y) { mark_pixel(x, y, colour); });
 }
 
 void mark_dashed_frame(int x1, int y1, int x2, int y2, uint32_t first, uint32_t second) {
