@@ -13,18 +13,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data
           dpkg-dev file lintian desktop-file-utils appstream man-db emscripten chromium)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+. "$top/scripts/apt-install.sh"
+apt_install "${packages[@]}"
 
 # playwright-core drives Debian's /usr/bin/chromium; it never fetches a
 # browser of its own.

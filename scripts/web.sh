@@ -27,13 +27,8 @@ command -v node >/dev/null || need+=(nodejs)
 # A browser to play in, where there is none (not for a build alone).
 [ "${1:-}" = "--build-only" ] || command -v chromium >/dev/null || command -v x-www-browser >/dev/null || command -v firefox >/dev/null ||
   need+=(chromium)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
-fi
+. "$top/scripts/apt-install.sh"
+[ ${#need[@]} -eq 0 ] || apt_install "${need[@]}"
 
 unset EM_CACHE
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
