@@ -72,37 +72,42 @@ protected:
     }
 };
 
-// Up alone moves the player straight up; Right pressed while Up is held
-// turns it onto the diagonal, both steps at once.
+// Left alone moves the player straight left; Up pressed while Left is held
+// turns it onto the diagonal, both steps at once. The straight run is
+// across the wide play area and the diagonal starts from the middle height,
+// so a slow machine's longer pauses between the shots still end far from a
+// wall.
 TEST_F(window_input, ArrowKeysHeldInPlaySteerStraightAndDiagonally) {
     start_headless_graphics();
     write_fixture_round(dir.path, {});
     const run_result r = run({"-d1"}, "wait 1\nkey x\nwait 8\nquit\n",
                              "sleep 1.5\n"
                              "shot start.png\n"
+                             "xdotool keydown Left\n"
+                             "sleep 0.1\n"
+                             "shot left.png\n"
                              "xdotool keydown Up\n"
-                             "sleep 0.15\n"
-                             "shot up.png\n"
-                             "xdotool keydown Right\n"
                              "sleep 0.05\n"
                              "shot turned.png\n"
-                             "sleep 0.15\n"
+                             "sleep 0.05\n"
                              "shot diagonal.png\n"
-                             "xdotool keyup Right keyup Up\n");
+                             "xdotool keyup Up keyup Left\n");
     ASSERT_EQ(r.status, 0) << r.err << read_file(dir.file("trace"));
-    const spot start = player_in(dir.file("start.png")), up = player_in(dir.file("up.png"));
+    const spot start = player_in(dir.file("start.png")), left = player_in(dir.file("left.png"));
     const spot turned = player_in(dir.file("turned.png"));
     const spot diagonal = player_in(dir.file("diagonal.png"));
     ASSERT_GE(start.x, 0);
-    ASSERT_GE(up.x, 0);
+    ASSERT_GE(left.x, 0);
     ASSERT_GE(turned.x, 0);
     ASSERT_GE(diagonal.x, 0);
     EXPECT_EQ(start.x, play_max_x / 2);
-    EXPECT_EQ(up.x, start.x);
-    EXPECT_LT(up.y, start.y - 10);
-    // On the diagonal every step is one up and one right.
-    EXPECT_GT(diagonal.x, turned.x + 10);
-    EXPECT_EQ(diagonal.x - turned.x, turned.y - diagonal.y);
+    EXPECT_EQ(left.y, start.y);
+    EXPECT_LT(left.x, start.x - 10);
+    // On the diagonal every step is one up and one left.
+    EXPECT_LT(diagonal.x, turned.x - 10);
+    EXPECT_EQ(turned.x - diagonal.x, turned.y - diagonal.y);
+    EXPECT_GT(diagonal.x, PLAYER_RADIUS + 10) << "the run reached the left wall";
+    EXPECT_GT(diagonal.y, PLAYER_RADIUS + 10) << "the run reached the top wall";
 }
 
 // Outside play an arrow is the extended key: at the name entry (which takes
