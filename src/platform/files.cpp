@@ -292,3 +292,11 @@ bool save_file(const char* path, const std::string& contents, std::string& reaso
 }
 
 void set_save_observer(void (*observer)(const char* path, bool saved)) { save_observer = observer; }
+
+bool closes_without_notice() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}

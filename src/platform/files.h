@@ -32,6 +32,11 @@ bool save_file(const char* path, const std::string& contents, std::string& reaso
 // driver keeps the browser's copy of the files in step).
 void set_save_observer(void (*observer)(const char* path, bool saved));
 
+// Whether the program can be closed with no orderly end to save at: a web
+// page is closed or reloaded without notice. The game then saves what the
+// player adds as soon as it is added.
+bool closes_without_notice();
+
 // The prefix of the temporary files that save_file makes for path (the name
 // of the final target with ".tmp." after it); for tests and tools.
 std::string temporary_prefix_for(const char* path);

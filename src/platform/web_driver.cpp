@@ -37,7 +37,9 @@ EM_JS(void, js_wait, (double ms), {
 });
 EM_JS(void, js_download, (const char* path), { Module.nidrel.download(UTF8ToString(path)); });
 EM_JS(void, js_show_paused, (int paused), { Module.nidrel.showPaused(paused); });
-EM_JS(void, js_saved, (const char* path), { Module.nidrel.saved(UTF8ToString(path)); });
+EM_JS(void, js_saved, (const char* path), {
+    if (Module.nidrel) Module.nidrel.saved(UTF8ToString(path));
+});
 
 namespace {
 
@@ -118,6 +120,10 @@ void on_save(const char* path, bool ok) {
     if (ok) js_saved(path);
 }
 
+// Every save reaches the browser's copy, whichever driver plays (a page run
+// with video=headless keeps its table too).
+[[maybe_unused]] const bool saves_watched = (set_save_observer(on_save), true);
+
 bool open(int, bool, char* error, int error_size) {
     if (!js_open()) {
         std::snprintf(error, static_cast<std::size_t>(error_size), "no canvas on the page");
@@ -125,7 +131,6 @@ bool open(int, bool, char* error, int error_size) {
     }
     presented = false;
     changes_may_wait = false;
-    set_save_observer(on_save);
     return true;
 }
 

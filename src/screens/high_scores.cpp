@@ -166,6 +166,9 @@ int check_final_score(float final_score) {
     if (row == SHOWN_ROWS) return show_high_scores(SCORES_NOT_ENTERED);
     show_high_scores(SCORES_ENTERED);
     enter_name(static_cast<int16_t>(row));
+    // A page can be closed at any time: the name is kept now, not only at
+    // the end.
+    if (closes_without_notice()) save_high_scores();
     return show_continue_prompt(1) & 0xFF;
 }
 

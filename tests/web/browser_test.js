@@ -1,7 +1,8 @@
 // The web build in Debian's headless Chromium, driven with playwright-core:
 // the title and score screens equal the native headless snapshots pixel for
 // pixel; the keypad and the arrow keys steer; a game ends in name entry with
-// typed keys; the table is kept in the browser across reloads.
+// typed keys; the table is kept in the browser across reloads; a browser
+// that refuses to store it is told on the console and the game goes on.
 //
 // node browser_test.js WEB_BUILD NATIVE_NIDREL DATA_DIR OUT_DIR [--measure]
 // OUT_DIR receives the screenshots (title, scores, play, name entry) and,
@@ -33,7 +34,7 @@ const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // Snapshots of the native headless game, seed and script as given, taken in
 // a scratch copy of the default rounds (and the table, when given).
-function nativeShots(name, script, table) {
+function nativeShots(name, script, table, trace) {
   const dir = path.join(outDir, 'native-' + name);
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
@@ -44,11 +45,23 @@ function nativeShots(name, script, table) {
   fs.writeFileSync(path.join(dir, 'script'), script);
   execFileSync(nativeBinary, [], {
     cwd: dir,
-    env: Object.assign({}, process.env, { NIDREL_VIDEO: 'headless', NIDREL_SEED: String(SEED), NIDREL_SCRIPT: 'script' }),
+    env: Object.assign({}, process.env, { NIDREL_VIDEO: 'headless', NIDREL_SEED: String(SEED), NIDREL_SCRIPT: 'script' },
+                       trace ? { NIDREL_TRACE: trace } : {}),
     timeout: 60000,
   });
   return file => decodePalettePng(fs.readFileSync(path.join(dir, file)));
 }
+
+// The trace of the native headless game, run as nativeShots runs it.
+function nativeTrace(name, script, table) {
+  nativeShots(name, script, table, 'trace');
+  return fs.readFileSync(path.join(outDir, 'native-' + name, 'trace'), 'utf8');
+}
+
+// A game that dies at once (seed 5), enters the name "Ada", goes back to the
+// title and ends there: two saves of the table.
+const refusedScript = 'wait 1\nkey x\nwait 0.5\nkey 9\nwait 3\nkey space\nwait 1\nkey A\nwait 0.1\nkey d\n' +
+  'wait 0.1\nkey a\nwait 0.1\nkey enter\nwait 1\nkey space\nwait 1\nquit\n';
 
 // The page's files over HTTP on 127.0.0.1, on a free port.
 function serve(root, extra) {
@@ -187,7 +200,9 @@ async function main() {
 
   const reference = nativeShots('screens', 'wait 0.5\nshot title.png\nkey s\nwait 0.5\nshot scores.png\nquit\n');
   const demo = path.join(dataDir, '..', 'tests', 'demo');
-  const server = await serve(webBuild, { 'demo.script': path.join(demo, 'demo.script') });
+  const refusedFile = path.join(outDir, 'refused.script');
+  fs.writeFileSync(refusedFile, refusedScript);
+  const server = await serve(webBuild, { 'demo.script': path.join(demo, 'demo.script'), 'refused.script': refusedFile });
   const url = 'http://127.0.0.1:' + server.address().port + '/nidrel.html?seed=' + SEED + '&trace=1';
   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
   try {
@@ -332,13 +347,12 @@ async function main() {
     const named = await log.waitFor(/^\d+ name \d+ /);
     if (!named.endsWith(' Web Tester')) fail('name entry stored ' + named);
     console.log('ok: name entry took the typed name: ' + named);
-    await pressUntil('Space', 'screen title');
-    await page.keyboard.press('Escape');
     await log.waitFor(/hiscores\.dat kept in the browser/);
-    await pageSays('Game over - reload to play again');
+    console.log('ok: the table is kept in the browser as soon as the name is entered');
+    await pressUntil('Space', 'screen title');
 
-    // 3. After a reload the table is still there, and shows as the native
-    // game shows that table.
+    // 3. After a reload with no orderly end (as when the tab is closed) the
+    // table is still there, and shows as the native game shows that table.
     await load(() => page.reload());
     const table = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/saved/hiscores.dat')));
     if (!table.includes('\nWeb Tester\n')) fail('the table after a reload lacks the name:\n' + table);
@@ -369,6 +383,34 @@ async function main() {
     const file = path.join(outDir, 'f12.png');
     await (await download).saveAs(file);
     expectSame(await canvasPixels(page), decodePalettePng(fs.readFileSync(file)), 'F12 snapshot');
+
+    // 6. A browser that refuses to store the table (quota, private mode):
+    // each save tells so on the console as the native game tells a save
+    // that failed, and the game goes on to its end as it would have.
+    const refusing = await browser.newContext();
+    const refused = await refusing.newPage();
+    const refusedLog = watchConsole(refused);
+    await refused.goto(url);
+    await refusedLog.waitFor(/^\d+ screen title$/);
+    await refused.evaluate(table => new Promise((resolve, reject) => {
+      FS.writeFile('/saved/hiscores.dat', table);
+      FS.syncfs(false, error => (error ? reject(error) : resolve()));
+    }), '0\nNobody Yet\n'.repeat(10));
+    await refused.addInitScript(() => {
+      IDBObjectStore.prototype.put = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+    });
+    refusedLog.clear();
+    await refused.goto(url + '&video=headless&script=refused.script');
+    await refusedLog.waitFor(/^\d+ end \d+$/);
+    const refusedTrace = refusedLog.lines.filter(l => /^\d+ [a-z]/.test(l)).join('\n') + '\n';
+    if (refusedTrace !== nativeTrace('refused', refusedScript, '0\nNobody Yet\n'.repeat(10)))
+      fail('with the saves refused the page played:\n' + refusedTrace);
+    // The page says the game is over once the browser has answered every save.
+    await refused.waitForFunction(() => document.getElementById('message').textContent.startsWith('Game over'), null, { timeout: EVENT_MS });
+    const refusals = refusedLog.lines.filter(l => /^nidrel: hiscores\.dat: not saved: .*quota/.test(l));
+    if (refusals.length !== 2) fail('the refused saves were told as:\n' + refusedLog.lines.join('\n'));
+    console.log('ok: a refused save is told on the console (' + refusals[0] + ') and the game goes on to its end');
+    await refusing.close();
   } finally {
     await browser.close();
     server.close();
