@@ -99,6 +99,31 @@
   canvas.addEventListener('focus', () => pageEvent('nidrel-focus'));
   canvas.addEventListener('mousedown', () => pageEvent('nidrel-click'));
 
+  // Game controllers, read by the driver once the browser has told of one
+  // (browsers show them only after a button has been pressed).
+  page.padsSeen = false;
+  window.addEventListener('gamepadconnected', () => {
+    page.padsSeen = true;
+    wake();
+  });
+  page.readPads = function (buttons, sticks, count) {
+    if (!page.padsSeen || !navigator.getGamepads) return 0;
+    const pads = navigator.getGamepads();
+    const slots = Math.min(count, pads.length);
+    for (let i = 0; i < slots; i++) {
+      const pad = pads[i];
+      let bits = -1;
+      if (pad && pad.connected) {
+        bits = 0;
+        pad.buttons.forEach((button, b) => { if (b < 31 && button.pressed) bits |= 1 << b; });
+      }
+      HEAP32[(buttons >> 2) + i] = bits;
+      HEAPF64[(sticks >> 3) + 2 * i] = pad && pad.axes.length > 0 ? pad.axes[0] : 0;
+      HEAPF64[(sticks >> 3) + 2 * i + 1] = pad && pad.axes.length > 1 ? pad.axes[1] : 0;
+    }
+    return slots;
+  };
+
   page.open = function () {
     page.context = canvas.getContext('2d', { alpha: false });
     if (!page.context) return 0;

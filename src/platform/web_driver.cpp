@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/controller.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -37,6 +38,12 @@ EM_JS(void, js_wait, (double ms), {
 });
 EM_JS(void, js_download, (const char* path), { Module.nidrel.download(UTF8ToString(path)); });
 EM_JS(void, js_show_paused, (int paused), { Module.nidrel.showPaused(paused); });
+// The page's game controllers, once the browser has told of one: for each
+// of up to `count` slots the buttons pressed as bits of the standard
+// mapping's indices (-1 for an empty slot) and the left stick's two axes.
+// Yields the number of slots, 0 while no controller has been seen.
+EM_JS(int, js_read_pads, (int* buttons, double* sticks, int count),
+      { return Module.nidrel.readPads(buttons, sticks, count); });
 EM_JS(void, js_saved, (const char* path), {
     if (Module.nidrel) Module.nidrel.saved(UTF8ToString(path));
 });
@@ -75,6 +82,83 @@ constexpr named_key named_keys[] = {
 };
 
 void run_pause();
+
+// Game controllers as the page's Gamepad API gives them (the standard
+// mapping), read every CONTROLLER_UPDATE_US once one has been seen. A button
+// counts when it goes down; one held when its controller appears does not.
+constexpr int MAX_PADS = 4;
+constexpr int PAD_A = 0, PAD_B = 1, PAD_BACK = 8, PAD_START = 9;
+constexpr int PAD_UP = 12, PAD_DOWN = 13, PAD_LEFT = 14, PAD_RIGHT = 15;
+struct pad {
+    int buttons = -1;  // -1: no controller in the slot
+    held_direction direction;
+};
+pad pads[MAX_PADS];
+bool pads_seen = false;
+uint64_t next_pad_read_us = 0;
+
+struct pad_reading {
+    int buttons[MAX_PADS];
+    double sticks[2 * MAX_PADS];
+    int slots;
+};
+
+pad_reading read_pads() {
+    pad_reading reading;
+    reading.slots = std::min(js_read_pads(reading.buttons, reading.sticks, MAX_PADS), MAX_PADS);
+    for (int i = std::max(reading.slots, 0); i < MAX_PADS; ++i) reading.buttons[i] = -1;
+    return reading;
+}
+
+char pad_digit(const pad_reading& reading, int i) {
+    const auto pressed = [&](int button) { return reading.buttons[i] >> button & 1; };
+    return controller_direction(pressed(PAD_RIGHT) - pressed(PAD_LEFT), pressed(PAD_DOWN) - pressed(PAD_UP),
+                                reading.sticks[2 * i], reading.sticks[2 * i + 1]);
+}
+
+// The buttons that went down since the last reading, which becomes the last.
+int take_pad_presses(const pad_reading& reading, int i) {
+    const int now = reading.buttons[i];
+    const int before = pads[i].buttons < 0 ? now : pads[i].buttons;
+    pads[i].buttons = now;
+    if (now < 0) {
+        pads[i] = pad{};
+        return 0;
+    }
+    return now & ~before;
+}
+
+void update_pads() {
+    const uint64_t now = platform::now_us();
+    if (now >= next_pad_read_us) {
+        next_pad_read_us = now + CONTROLLER_UPDATE_US;
+        const pad_reading reading = read_pads();
+        pads_seen = reading.slots > 0;
+        for (int i = 0; i < MAX_PADS; ++i) {
+            const int presses = take_pad_presses(reading, i);
+            if (reading.buttons[i] < 0) continue;
+            constexpr struct {
+                int index;
+                controller_button button;
+            } buttons[] = {{PAD_A, controller_button::a},
+                           {PAD_B, controller_button::b},
+                           {PAD_BACK, controller_button::back},
+                           {PAD_START, controller_button::start}};
+            for (const auto& b : buttons)
+                if (presses >> b.index & 1) push_key(button_key(b.button));
+            follow_direction(pads[i].direction, pad_digit(reading, i), now);
+        }
+    }
+    for (pad& p : pads) repeat_direction(p.direction, now);
+}
+
+// When the controllers next want the driver: their reading or a repeat.
+uint64_t pads_due_us() {
+    if (!pads_seen) return UINT64_MAX;
+    uint64_t due = next_pad_read_us;
+    for (const pad& p : pads) due = std::min(due, direction_repeat_due(p.direction));
+    return due;
+}
 
 // One keydown of the page, as the window translates its keys: the keypad
 // digits always digits, arrows steering in play, the rest as the console
@@ -179,7 +263,7 @@ void run_pause() {
     bool focus_came_back = false;
     char code[32];
     for (bool paused = true; paused && !end_requested();) {
-        js_wait(100.0);
+        js_wait(pads_seen ? static_cast<double>(CONTROLLER_UPDATE_US) / 1000.0 : 100.0);
         for (int key; paused && (key = js_take_key(code, sizeof code)) >= 0;) {
             if (std::strcmp(code, FOCUS_BACK) == 0)
                 focus_came_back = true;
@@ -188,6 +272,17 @@ void run_pause() {
             else if (std::strcmp(code, "Pause") == 0 || focus_came_back)
                 paused = false;
         }
+        // A controller's button resumes as a key does, and is dropped too.
+        const pad_reading reading = read_pads();
+        pads_seen = reading.slots > 0;
+        for (int i = 0; i < MAX_PADS; ++i)
+            if (take_pad_presses(reading, i) != 0 && focus_came_back) paused = false;
+    }
+    // A direction held through the pause is taken as held, not as new.
+    const pad_reading reading = read_pads();
+    for (int i = 0; i < MAX_PADS; ++i) {
+        take_pad_presses(reading, i);
+        if (reading.buttons[i] >= 0) pads[i].direction.digit = pad_digit(reading, i);
     }
     js_show_paused(0);
     platform::hold_clock(false);
@@ -196,12 +291,15 @@ void run_pause() {
 void pump() {
     char code[32];
     for (int key; (key = js_take_key(code, sizeof code)) >= 0;) on_key(code, key & 0xFF, key >> 8 & 15);
+    update_pads();
 }
 
 void wait(uint64_t until_us) {
     const uint64_t now = platform::now_us();
     uint64_t wake_us = until_us;
     if (changes_may_wait) wake_us = std::min(wake_us, last_present_us + PRESENT_INTERVAL_US);
+    // Controllers tell nothing by themselves: they are read at their pace.
+    wake_us = std::min(wake_us, pads_due_us());
     // Even a wait that is already over gives the browser a turn, so that a
     // loop of waits never holds the page.
     js_wait(wake_us > now ? static_cast<double>(wake_us - now) / 1000.0 : 0.0);

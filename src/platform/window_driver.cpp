@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/display_fd.h"
+#include "platform/controller.h"
 #include "platform/driver.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -31,8 +32,6 @@ constexpr uint64_t PRESENT_INTERVAL_US = 16667;
 // Reading the display connection costs several system calls; the game polls
 // about once a millisecond, so more often gains nothing.
 constexpr uint64_t PUMP_INTERVAL_US = 1000;
-// How often controllers are read and new ones looked for.
-constexpr uint64_t CONTROLLER_UPDATE_US = 10000;
 constexpr int DEFAULT_SCALE_LIMIT = 2;
 // Changed rows at most this far apart go to the display as one rectangle.
 constexpr int RUN_GAP_ROWS = 16;
@@ -79,17 +78,13 @@ bool full_upload_needed = false;
 bool pause_requested = false;
 bool focus_came_back = false;  // while paused: then any key or click resumes
 
-// Game controllers, opened as SDL finds them (also while the game runs). The
-// d-pad or the left stick gives the digit of its direction when it changes
-// and again every CONTROLLER_REPEAT_US while held.
+// Game controllers, opened as SDL finds them (also while the game runs),
+// read every CONTROLLER_UPDATE_US.
 constexpr int MAX_CONTROLLERS = 8;
-constexpr uint64_t CONTROLLER_REPEAT_US = 100000;
-constexpr int STICK_DEAD_ZONE = 32767 / 3;
 struct controller {
     SDL_GameController* device = nullptr;
     SDL_JoystickID id = -1;
-    char digit = 0;  // the direction held, 0 for none
-    uint64_t next_repeat_us = 0;
+    held_direction direction;
 };
 controller controllers[MAX_CONTROLLERS];
 bool controllers_started = false;
@@ -299,21 +294,15 @@ void present_due_changes() {
 }
 
 // The keypad digit of a controller's direction: the d-pad, else the left
-// stick past its dead zone, in eight sectors of 45 degrees.
+// stick.
 char controller_digit(SDL_GameController* device) {
     const auto pressed = [device](SDL_GameControllerButton b) {
         return SDL_GameControllerGetButton(device, b) != 0 ? 1 : 0;
     };
     const int dx = pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     const int dy = pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN) - pressed(SDL_CONTROLLER_BUTTON_DPAD_UP);
-    if (dx != 0 || dy != 0) return direction_digit(dx, dy);
-    const double x = SDL_GameControllerGetAxis(device, SDL_CONTROLLER_AXIS_LEFTX);
-    const double y = SDL_GameControllerGetAxis(device, SDL_CONTROLLER_AXIS_LEFTY);
-    if (x * x + y * y <= double{STICK_DEAD_ZONE} * STICK_DEAD_ZONE) return 0;
-    // Sector 0 is to the right, counting clockwise (y grows downwards).
-    const int sector = static_cast<int>(std::lround(std::atan2(y, x) / (M_PI / 4))) & 7;
-    static constexpr int steps[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-    return direction_digit(steps[sector][0], steps[sector][1]);
+    return controller_direction(dx, dy, SDL_GameControllerGetAxis(device, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0,
+                                SDL_GameControllerGetAxis(device, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0);
 }
 
 controller* controller_of(SDL_JoystickID id) {
@@ -333,7 +322,7 @@ void open_controller(int device_index) {
             c.device = nullptr;
             return;
         }
-        c.digit = 0;
+        c.direction = held_direction{};
         return;
     }
 }
@@ -344,27 +333,19 @@ void close_controller(controller& c) {
 }
 
 void update_direction(controller& c) {
-    const char digit = controller_digit(c.device);
-    if (digit == c.digit) return;
-    c.digit = digit;
-    if (digit == 0) return;
-    push_key(static_cast<unsigned char>(digit));
-    c.next_repeat_us = platform::now_us() + CONTROLLER_REPEAT_US;
+    follow_direction(c.direction, controller_digit(c.device), platform::now_us());
 }
 
 void repeat_directions() {
     const uint64_t now = platform::now_us();
-    for (controller& c : controllers) {
-        if (c.device == nullptr || c.digit == 0 || now < c.next_repeat_us) continue;
-        push_key(static_cast<unsigned char>(c.digit));
-        c.next_repeat_us = std::max(c.next_repeat_us + CONTROLLER_REPEAT_US, now + 1);
-    }
+    for (controller& c : controllers)
+        if (c.device != nullptr) repeat_direction(c.direction, now);
 }
 
 uint64_t next_repeat_us() {
     uint64_t next = UINT64_MAX;
     for (const controller& c : controllers)
-        if (c.device != nullptr && c.digit != 0) next = std::min(next, c.next_repeat_us);
+        if (c.device != nullptr) next = std::min(next, direction_repeat_due(c.direction));
     return next;
 }
 
@@ -385,6 +366,16 @@ void update_controllers() {
     next_controller_update_us = now + CONTROLLER_UPDATE_US;
 }
 
+controller_button button_of(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return controller_button::a;
+        case SDL_CONTROLLER_BUTTON_B: return controller_button::b;
+        case SDL_CONTROLLER_BUTTON_BACK: return controller_button::back;
+        case SDL_CONTROLLER_BUTTON_START: return controller_button::start;
+        default: return controller_button::other;
+    }
+}
+
 void on_controller_event(const SDL_Event& event) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED: open_controller(event.cdevice.which); break;
@@ -392,12 +383,9 @@ void on_controller_event(const SDL_Event& event) {
             if (controller* c = controller_of(event.cdevice.which)) close_controller(*c);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            switch (event.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A:
-                case SDL_CONTROLLER_BUTTON_START: push_key(13); return;
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK: push_key(27); return;
-                default: break;
+            if (const unsigned char key = button_key(button_of(event.cbutton.button))) {
+                push_key(key);
+                return;
             }
             [[fallthrough]];
         case SDL_CONTROLLERBUTTONUP:
@@ -540,7 +528,7 @@ void run_pause() {
     platform::hold_clock(false);
     pause_requested = false;
     for (controller& c : controllers)
-        if (c.device != nullptr) c.digit = controller_digit(c.device);
+        if (c.device != nullptr) c.direction.digit = controller_digit(c.device);
     full_upload_needed = true;
     redraw_needed = true;
     keypad_digit_given = 0;

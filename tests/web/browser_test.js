@@ -1,7 +1,8 @@
 // The web build in Debian's headless Chromium, driven with playwright-core:
 // the title and score screens equal the native headless snapshots pixel for
 // pixel; the keypad and the arrow keys steer; a game ends in name entry with
-// typed keys; the table is kept in the browser across reloads; a browser
+// typed keys; the table is kept in the browser across reloads; a game
+// controller plays; a browser
 // that refuses to store it is told on the console and the game goes on.
 //
 // node browser_test.js WEB_BUILD NATIVE_NIDREL DATA_DIR OUT_DIR [--measure]
@@ -384,7 +385,65 @@ async function main() {
     await (await download).saveAs(file);
     expectSame(await canvasPixels(page), decodePalettePng(fs.readFileSync(file)), 'F12 snapshot');
 
-    // 6. A browser that refuses to store the table (quota, private mode):
+    // 6. A game controller (the Gamepad API's standard mapping, given to the
+    // page by a stand-in for navigator.getGamepads): A starts the game, the
+    // d-pad and the stick steer, B is Escape, which in play ends the game.
+    const padPage = await context.newPage();
+    const padLog = watchConsole(padPage);
+    await padPage.addInitScript(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      window.testPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons, timestamp: 0 };
+      Object.defineProperty(navigator, 'getGamepads', { value: () => [window.testPad, null, null, null], configurable: true });
+    });
+    await padPage.goto(url);
+    await padLog.waitFor(/^\d+ screen title$/);
+    const padButton = (index, pressed) => padPage.evaluate(([i, p]) => {
+      window.testPad.buttons[i].pressed = p;
+      window.testPad.buttons[i].value = p ? 1 : 0;
+    }, [index, pressed]);
+    const padStick = (x, y) => padPage.evaluate(([a, b]) => { window.testPad.axes[0] = a; window.testPad.axes[1] = b; }, [x, y]);
+    const padPress = async index => {
+      await padButton(index, true);
+      await sleep(100);
+      await padButton(index, false);
+    };
+    const padMoved = async (moved, what) => {
+      const until = Date.now() + 3000;
+      for (;;) {
+        const centre = playerCentre(await canvasPixels(padPage));
+        if (moved(centre)) return centre;
+        if (Date.now() > until) fail(what + ': the player is at ' + JSON.stringify(centre));
+        await sleep(50);
+      }
+    };
+    // A button already down when the game first reads the controller does
+    // not count: A is pressed again until the game has read it up.
+    await padPage.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+    for (let tries = 1; ; tries++) {
+      await sleep(300);
+      await padPress(0);
+      try {
+        await padLog.waitFor(/^\d+ room 1$/, 3000);
+        break;
+      } catch (error) {
+        if (tries === 5) throw error;
+      }
+    }
+    await sleep(200);
+    const padStart = playerCentre(await canvasPixels(padPage));
+    await padPress(15);
+    const padRight = await padMoved(c => c.x > padStart.x + 20 && Math.abs(c.y - padStart.y) < 3, 'd-pad right from ' + JSON.stringify(padStart));
+    console.log('ok: the d-pad moves the player right');
+    await padStick(-0.7, -0.7);
+    await padMoved(c => c.x < padRight.x - 10 && c.y < padRight.y - 10, 'the stick up and left from ' + JSON.stringify(padRight));
+    await padStick(0, 0);
+    console.log('ok: the stick moves the player up and left');
+    await padPress(1);
+    await padLog.waitFor(/^\d+ end 0$/);
+    console.log('ok: B ends the game as Escape in play does');
+    await padPage.close();
+
+    // 7. A browser that refuses to store the table (quota, private mode):
     // each save tells so on the console as the native game tells a save
     // that failed, and the game goes on to its end as it would have.
     const refusing = await browser.newContext();
