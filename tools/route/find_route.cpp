@@ -19,7 +19,8 @@
 // key before. It knows its own keys, so it plans from where the circle will
 // be once the key lands, but whatever the game shows meanwhile (creatures,
 // items, a wall it misjudged) it answers late. --minutes gives up after that
-// many minutes of game time. The last line tells the deaths and the game
+// many minutes of game time. A line for each room played tells its ticks,
+// those into a wall and its deaths; the last line the deaths and the game
 // time at each goal.
 #include <algorithm>
 #include <cstdio>
@@ -87,6 +88,9 @@ uint64_t give_up_at = 0;  // 0: never
 int deaths = 0;
 int deaths_in[ROOM_LIMIT + 1] = {};
 long bumps = 0;  // ticks in which the circle ran into a wall
+// Per room: ticks of play and those of them into a wall.
+long ticks_in[ROOM_LIMIT + 1] = {};
+long bumps_in[ROOM_LIMIT + 1] = {};
 int last_x = -1, last_y = -1;
 char last_landed = 0;
 std::string goal_times;
@@ -485,7 +489,11 @@ bool follow(uint64_t at, int target) {
 }
 
 void play_tick(uint64_t at) {
-    if (landed_key && landed_key == last_landed && player_x == last_x && player_y == last_y) ++bumps;
+    if (landed_key && landed_key == last_landed && player_x == last_x && player_y == last_y) {
+        ++bumps;
+        ++bumps_in[room];
+    }
+    ++ticks_in[room];
     last_x = player_x;
     last_y = player_y;
     last_landed = landed_key;
@@ -616,6 +624,11 @@ int main(int argc, char** argv) {
     const std::string header = std::string("# Made by nidrel-route: seed ") + argv[1] +
                                ", options" + (options.empty() ? " none" : options) + "\n";
     if (!write_script(argv[3], header)) return 1;
+    // Where the energy went, for an author mending rooms.
+    for (int r = 0; r <= ROOM_LIMIT; ++r)
+        if (ticks_in[r])
+            std::printf("room %d: %ld ticks, %ld into walls (%.1f %%), %d deaths\n", r, ticks_in[r], bumps_in[r],
+                        100.0 * static_cast<double>(bumps_in[r]) / static_cast<double>(ticks_in[r]), deaths_in[r]);
     std::string by_room;
     for (int r = 0; r <= ROOM_LIMIT; ++r)
         if (deaths_in[r]) by_room += " " + std::to_string(r) + ":" + std::to_string(deaths_in[r]);
