@@ -224,16 +224,18 @@ async function main() {
         }
       }
     };
-    // The player's centre once moved as asked, looked at for up to 3 s.
-    const playerMoved = async (moved, what) => {
+    // The player's centre on a page once moved as asked, looked at for up
+    // to 3 s.
+    const movedOn = async (onPage, moved, what) => {
       const until = Date.now() + 3000;
       for (;;) {
-        const centre = playerCentre(await canvasPixels(page));
+        const centre = playerCentre(await canvasPixels(onPage));
         if (moved(centre)) return centre;
         if (Date.now() > until) fail(what + ': the player is at ' + JSON.stringify(centre));
         await sleep(50);
       }
     };
+    const playerMoved = (moved, what) => movedOn(page, moved, what);
     // The page's message line, once it says text.
     const pageSays = async text => {
       try {
@@ -407,15 +409,7 @@ async function main() {
       await sleep(100);
       await padButton(index, false);
     };
-    const padMoved = async (moved, what) => {
-      const until = Date.now() + 3000;
-      for (;;) {
-        const centre = playerCentre(await canvasPixels(padPage));
-        if (moved(centre)) return centre;
-        if (Date.now() > until) fail(what + ': the player is at ' + JSON.stringify(centre));
-        await sleep(50);
-      }
-    };
+    const padMoved = (moved, what) => movedOn(padPage, moved, what);
     // A button already down when the game first reads the controller does
     // not count: A is pressed again until the game has read it up.
     await padPage.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
