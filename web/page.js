@@ -100,12 +100,22 @@
   canvas.addEventListener('mousedown', () => pageEvent('nidrel-click'));
 
   // Game controllers, read by the driver once the browser has told of one
-  // (browsers show them only after a button has been pressed).
+  // (browsers show them only after a button has been pressed). The page
+  // listens for them from the player's first key or click: while a page
+  // listens, the browser polls its input devices all the time (about 3 % of
+  // a core), which a page left at its title should not cost.
   page.padsSeen = false;
-  window.addEventListener('gamepadconnected', () => {
-    page.padsSeen = true;
-    wake();
-  });
+  page.listeningForPads = false;
+  function listenForPads() {
+    if (page.listeningForPads) return;
+    page.listeningForPads = true;
+    window.addEventListener('gamepadconnected', () => {
+      page.padsSeen = true;
+      wake();
+    });
+  }
+  canvas.addEventListener('keydown', listenForPads);
+  canvas.addEventListener('mousedown', listenForPads);
   page.readPads = function (buttons, sticks, count) {
     if (!page.padsSeen || !navigator.getGamepads) return 0;
     const pads = navigator.getGamepads();

@@ -388,8 +388,9 @@ async function main() {
     expectSame(await canvasPixels(page), decodePalettePng(fs.readFileSync(file)), 'F12 snapshot');
 
     // 6. A game controller (the Gamepad API's standard mapping, given to the
-    // page by a stand-in for navigator.getGamepads): A starts the game, the
-    // d-pad and the stick steer, B is Escape, which in play ends the game.
+    // page by a stand-in for navigator.getGamepads), once the canvas has
+    // been clicked: A starts the game, the d-pad and the stick steer, B is
+    // Escape, which in play ends the game.
     const padPage = await context.newPage();
     const padLog = watchConsole(padPage);
     await padPage.addInitScript(() => {
@@ -410,6 +411,9 @@ async function main() {
       await padButton(index, false);
     };
     const padMoved = (moved, what) => movedOn(padPage, moved, what);
+    // The page listens for controllers from the first key or click on it.
+    if (await padPage.evaluate(() => Module.nidrel.listeningForPads)) fail('the page listens for controllers before any key or click');
+    await padPage.click('#screen');
     // A button already down when the game first reads the controller does
     // not count: A is pressed again until the game has read it up.
     await padPage.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
