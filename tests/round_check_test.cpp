@@ -59,6 +59,13 @@ void append(const std::string& name, const std::string& text) {
     write_file(name, read_file(name) + text);
 }
 
+// The pieces a room file holds: each one's list of places ends in "-1 -1".
+int records_in(const std::string& name) {
+    int records = 0;
+    for (const std::string& line : lines_of(name)) records += line == "-1 -1";
+    return records;
+}
+
 // The line that text appended to the file now would start on.
 int next_line(const std::string& name) { return static_cast<int>(lines_of(name).size()) + 1; }
 
@@ -189,7 +196,7 @@ const broken_case room_file_cases[] = {
      }},
     {"a 21st piece",
      [] {
-         for (int records = 6; records <= CLIP_RECORDS; ++records)  // 1.0 holds 6
+         for (int records = records_in("1.0"); records <= CLIP_RECORDS; ++records)
              append("1.0", "258 50 269 57\n-1 -1\n");
          const int line = next_line("1.0") - 2;
          return at_line("1.0", line,

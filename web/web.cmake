@@ -14,7 +14,10 @@ target_link_options(nidrel PRIVATE
   "SHELL:--shell-file ${WEB_DIR}/nidrel.html" "SHELL:--pre-js ${WEB_DIR}/page.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game"
   "SHELL:--exclude-file *hiscores.dat*" "SHELL:--exclude-file *.doc" "SHELL:--exclude-file *.png")
-set_property(TARGET nidrel APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/nidrel.html ${WEB_DIR}/page.js)
+# The rounds are packed at link time: an edited room or maze links the page again.
+file(GLOB WEB_ROUND_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+set_property(TARGET nidrel APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/nidrel.html ${WEB_DIR}/page.js
+             ${WEB_ROUND_FILES})
 
 # nidrel-node.js: the same game for node, for the headless driver: the real
 # file system and environment, the command line, the exit status.
