@@ -182,14 +182,18 @@ void rectangle(int x1, int y1, int x2, int y2) {
 
 void setfillstyle(int /*pattern*/, int colour) { fill_colour = colour & 15; }
 
-void bar(int x1, int y1, int x2, int y2) {
+bool clip_box_to_screen(int& x1, int& y1, int& x2, int& y2) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
     x2 = std::min(x2, SCREEN_WIDTH - 1);
     y2 = std::min(y2, SCREEN_HEIGHT - 1);
-    if (x1 > x2 || y1 > y2) return;
+    return x1 <= x2 && y1 <= y2;
+}
+
+void bar(int x1, int y1, int x2, int y2) {
+    if (!clip_box_to_screen(x1, y1, x2, y2)) return;
     for (int y = y1; y <= y2; ++y) fill_span(y, x1, x2, fill_colour);
 }
 

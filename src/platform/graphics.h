@@ -59,6 +59,9 @@ void setcolor(int colour);
 void putpixel(int x, int y, int colour);
 int getpixel(int x, int y);
 void line(int x1, int y1, int x2, int y2);
+// Puts the corners of a box in order (x1 <= x2, y1 <= y2) and clips it to
+// the screen; false when nothing of it is on the screen.
+bool clip_box_to_screen(int& x1, int& y1, int& x2, int& y2);
 // The points of the line from (x1, y1) to (x2, y2) as line() draws it, given
 // to visit(x, y) one by one; the same points whichever end comes first.
 template <typename Visit>

@@ -22,12 +22,7 @@ void mark_pixel(int x, int y, uint32_t colour) {
 }
 
 void mark_fill(int x1, int y1, int x2, int y2, uint32_t colour) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, SCREEN_WIDTH - 1);
-    y2 = std::min(y2, SCREEN_HEIGHT - 1);
+    if (!clip_box_to_screen(x1, y1, x2, y2)) return;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) overlay_pixels()[y * SCREEN_WIDTH + x] = colour;
 }

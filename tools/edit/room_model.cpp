@@ -251,18 +251,20 @@ void commit_change(room_session& s, const room_design& before) {
     s.redo.clear();
 }
 
-bool undo(room_session& s) {
-    if (s.undo.empty()) return false;
-    s.redo.push_back(std::move(s.room));
-    s.room = std::move(s.undo.back());
-    s.undo.pop_back();
+namespace {
+
+// Takes the room back from the top of `from`, keeping the one it replaces on
+// `to`: undo and redo are the same step in opposite directions.
+bool step_back(room_session& s, std::vector<room_design>& from, std::vector<room_design>& to) {
+    if (from.empty()) return false;
+    to.push_back(std::move(s.room));
+    s.room = std::move(from.back());
+    from.pop_back();
     return true;
 }
 
-bool redo(room_session& s) {
-    if (s.redo.empty()) return false;
-    s.undo.push_back(std::move(s.room));
-    s.room = std::move(s.redo.back());
-    s.redo.pop_back();
-    return true;
-}
+}  // namespace
+
+bool undo(room_session& s) { return step_back(s, s.undo, s.redo); }
+
+bool redo(room_session& s) { return step_back(s, s.redo, s.undo); }
