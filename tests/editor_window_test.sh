@@ -11,11 +11,8 @@ set -euo pipefail
 binary=$(realpath "$1")
 source_dir=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-data="$source_dir/data"
-[ -d "$data" ] || data="$source_dir/../data"
-[ -d "$data" ] || { echo "editor_window_test: no data folder under $source_dir" >&2; exit 1; }
-command -v xvfb-run > /dev/null || { echo "editor_window_test: xvfb-run is not installed" >&2; exit 1; }
-command -v xdotool > /dev/null || { echo "editor_window_test: xdotool is not installed" >&2; exit 1; }
+. "$here/window_needs.sh"
+window_needs editor_window_test "$source_dir" xvfb-run xdotool
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

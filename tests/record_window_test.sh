@@ -20,11 +20,8 @@ tool=$(realpath "$2")
 source_dir=$(realpath "$3")
 make_demo=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
-data="$source_dir/data"
-[ -d "$data" ] || data="$source_dir/../data"
-for program in xvfb-run xdotool; do
-    command -v $program > /dev/null || { echo "record_window_test: $program is not installed" >&2; exit 1; }
-done
+. "$here/window_needs.sh"
+window_needs record_window_test "$source_dir" xvfb-run xdotool
 
 work=$(mktemp -d)
 # KEEP_WORK=1 keeps the scratch folder for a look after a failure.

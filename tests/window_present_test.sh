@@ -12,11 +12,8 @@ grab=$(realpath "$2")
 source_dir=$(realpath "$3")
 keep=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
-data="$source_dir/data"
-[ -d "$data" ] || data="$source_dir/../data"
-for tool in xvfb-run xdotool; do
-    command -v $tool > /dev/null || { echo "window_present_test: $tool is not installed" >&2; exit 1; }
-done
+. "$here/window_needs.sh"
+window_needs window_present_test "$source_dir" xvfb-run xdotool
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

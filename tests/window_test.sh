@@ -8,18 +8,14 @@ set -euo pipefail
 binary=$(realpath "$1")
 source_dir=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-# The data folder sits in SOURCE_DIR, or beside it when SOURCE_DIR is tests/.
-data="$source_dir/data"
-[ -d "$data" ] || data="$source_dir/../data"
-[ -d "$data" ] || { echo "window_test: no data folder under $source_dir" >&2; exit 1; }
-command -v xvfb-run > /dev/null || { echo "window_test: xvfb-run is not installed" >&2; exit 1; }
+. "$here/window_needs.sh"
+window_needs window_test "$source_dir" xvfb-run xdotool
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$data" "$work/data"
 rm -f "$work/data/hiscores.dat"
 printf 'wait 3\nkey esc\n' > "$work/script"
-command -v xdotool > /dev/null || { echo "window_test: xdotool is not installed" >&2; exit 1; }
 # Inside the X session: the game, and two real presses of F12 once its
 # window is there.
 cat > "$work/drive" <<'DRIVE'
