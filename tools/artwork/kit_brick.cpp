@@ -335,22 +335,10 @@ void channel(const art_piece& p, bool horizontal) {
 
 // A timber bridge: an open deck between rails on posts.
 void bridge(const art_piece& p, bool north_south) {
-    fill_piece(p, 0);
-    const int len = north_south ? p.h : p.w, width = north_south ? p.w : p.h;
-    for (int side = 0; side < 2; ++side) {
-        const int b0 = side == 0 ? 0 : width - 6;
-        for (int a = 0; a < len; ++a)
-            for (int b = b0; b < b0 + 6; ++b) {
-                const int e = b - b0;
-                const bool post = a % 16 < 6;
-                int colour;
-                if (post)
-                    colour = (a % 16 == 0 || e == 0) ? 6 : (a % 16 == 5 || e == 5) ? 1 : SAND;
-                else
-                    colour = (e == 1 || e == 2) ? (e == 1 ? SAND : WOOD) : (e == 3 ? WOOD : e == 4 ? 1 : 0);
-                plot_along(p, !north_south, a, b, colour);
-            }
-    }
+    paint_bridge_rails(p, north_south, [](int a, int e, int) {
+        if (a % 16 < 6) return (a % 16 == 0 || e == 0) ? 6 : (a % 16 == 5 || e == 5) ? 1 : SAND;
+        return (e == 1 || e == 2) ? (e == 1 ? SAND : WOOD) : (e == 3 ? WOOD : e == 4 ? 1 : 0);
+    });
 }
 
 void diagonal(const art_piece& p, bool down) {

@@ -427,20 +427,13 @@ void rill(const art_piece& p, bool horizontal) {
 
 // A footbridge: an open deck between timber rails with posts at their ends.
 void footbridge(const art_piece& p, bool north_south) {
-    fill_piece(p, 0);
-    const int len = north_south ? p.h : p.w, width = north_south ? p.w : p.h;
-    for (int side = 0; side < 2; ++side) {
-        const int b0 = side == 0 ? 0 : width - 6;
-        for (int a = 0; a < len; ++a)
-            for (int b = b0; b < b0 + 6; ++b) {
-                const int e = b - b0;
-                const bool post = a < 6 || a >= len - 6;
-                int colour = e == 0 ? 8 : e == 5 ? 1 : e == 4 ? 2 : 7;
-                if (!post && (a % 4 == 0)) colour = e == 0 ? 8 : 2;
-                if (post) colour = (a == 0 || a == len - 6 || e == 0) ? 8 : (a == 5 || a == len - 1 || e == 5) ? 1 : 2;
-                plot_along(p, !north_south, a, b, colour);
-            }
-    }
+    paint_bridge_rails(p, north_south, [](int a, int e, int len) {
+        const bool post = a < 6 || a >= len - 6;
+        int colour = e == 0 ? 8 : e == 5 ? 1 : e == 4 ? 2 : 7;
+        if (!post && (a % 4 == 0)) colour = e == 0 ? 8 : 2;
+        if (post) colour = (a == 0 || a == len - 6 || e == 0) ? 8 : (a == 5 || a == len - 1 || e == 5) ? 1 : 2;
+        return colour;
+    });
 }
 
 void diagonal(const art_piece& p, bool down) {

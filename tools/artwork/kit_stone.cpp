@@ -319,19 +319,11 @@ void channel(const art_piece& p, bool horizontal) {
 
 // A bridge: an open deck between two parapets with posts at their ends.
 void bridge(const art_piece& p, bool north_south) {
-    fill_piece(p, 0);
-    const int len = north_south ? p.h : p.w, width = north_south ? p.w : p.h;
-    for (int side = 0; side < 2; ++side) {
-        const int b0 = side == 0 ? 0 : width - 6;
-        for (int a = 0; a < len; ++a)
-            for (int b = b0; b < b0 + 6; ++b) {
-                const int e = b - b0;
-                const bool post = a < 6 || a >= len - 6;
-                int colour = e == 0 ? 6 : e == 5 ? 1 : e == 4 ? 3 : (a % 6 == 0 ? 3 : 4);
-                if (post) colour = (a == 0 || a == len - 6 || e == 0) ? 6 : (a == 5 || a == len - 1 || e == 5) ? 1 : 5;
-                plot_along(p, !north_south, a, b, colour);
-            }
-    }
+    paint_bridge_rails(p, north_south, [](int a, int e, int len) {
+        const bool post = a < 6 || a >= len - 6;
+        if (post) return (a == 0 || a == len - 6 || e == 0) ? 6 : (a == 5 || a == len - 1 || e == 5) ? 1 : 5;
+        return e == 0 ? 6 : e == 5 ? 1 : e == 4 ? 3 : (a % 6 == 0 ? 3 : 4);
+    });
 }
 
 // Diagonal walls: a band of stone, the rest of the box floor.

@@ -117,6 +117,16 @@ void paint_diagonal_band(const art_piece& p, bool down, int light, int shade, in
                  }});
 }
 
+void paint_bridge_rails(const art_piece& piece, bool north_south, const rail_colour& rail) {
+    fill_piece(piece, 0);
+    const int len = north_south ? piece.h : piece.w, width = north_south ? piece.w : piece.h;
+    for (int side = 0; side < 2; ++side) {
+        const int b0 = side == 0 ? 0 : width - 6;
+        for (int a = 0; a < len; ++a)
+            for (int b = b0; b < b0 + 6; ++b) plot_along(piece, !north_south, a, b, rail(a, b - b0, len));
+    }
+}
+
 void plot_along(const art_piece& piece, bool along_x, int a, int b, int colour) {
     if (along_x)
         plot(piece.x + a, piece.y + b, colour);

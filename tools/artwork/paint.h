@@ -18,6 +18,13 @@ void plot(int x, int y, int colour);
 // length runs along x when along_x, else along y.
 void plot_along(const art_piece& piece, bool along_x, int a, int b, int colour);
 
+// A bridge's two rails, 6 pixels wide along both long edges of a piece
+// that runs north-south or east-west, on a floor of colour 0: rail(a, e,
+// len) gives the colour at `a` along the length and `e` (0 to 5) across the
+// rail from its outer edge.
+using rail_colour = std::function<int(int a, int e, int len)>;
+void paint_bridge_rails(const art_piece& piece, bool north_south, const rail_colour& rail);
+
 // A shape inside a w x h box at (x, y), given by a test of local coordinates.
 using shape_test = std::function<bool(int u, int v)>;
 
