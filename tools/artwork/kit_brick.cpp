@@ -439,49 +439,43 @@ void niche(const art_piece& p) {
 
 // A gateway: a brick arch with sandstone springers over wooden doors.
 void gate(const art_piece& p) {
-    const double cx = p.w / 2.0, cy = 54, r_out = 56, r_in = 40;
-    for (int v = 0; v < p.h; ++v)
-        for (int u = 0; u < p.w; ++u) {
-            const double du = u + 0.5 - cx, dv = v + 0.5 - cy, d = std::hypot(du, dv);
-            const bool frame = dv >= 0 || d <= r_out;
-            const bool opening = dv >= 0 ? std::fabs(du) < r_in : d < r_in;
-            if (!frame) {
-                plot(p.x + u, p.y + v, 0);
-                continue;
-            }
-            int colour;
-            if (!opening) {
-                if (dv < 0) {
-                    // Two rings of bricks set on end.
-                    const bool outer = d > (r_out + r_in) / 2;
-                    const double a = std::atan2(dv, du) / PI * (outer ? 24 : 18) + (outer ? 0.5 : 0);
-                    colour = std::fabs(a - std::round(a)) < 0.1 ? MORTAR : brick_grain(u, v, 93);
-                    if (std::fabs(d - (r_out + r_in) / 2) < 0.6) colour = MORTAR;
-                    if (d > r_out - 1.2) colour = du + dv < 0 ? 6 : 1;
-                    if (d < r_in + 1.2) colour = du < 0 ? 1 : 5;
-                } else {
-                    const int course = (v - 54) / 8, sa = (u + (course % 2) * 8) % 16;
-                    colour = ((v - 54) % 8 == 0 || sa == 0) ? MORTAR : (v - 54) % 8 == 1 ? 5 : brick_grain(u, v, 94);
-                    if (v < 62) colour = (v == 54 || u == 0) ? 6 : v == 61 ? 1 : SAND;  // springers
-                    if (u == 0) colour = 6;
-                    if (u == p.w - 1) colour = 1;
-                    if (std::fabs(std::fabs(du) - r_in) < 1.0) colour = du < 0 ? 5 : 1;
-                }
+    constexpr double r_out = ARCH_OUTER, r_in = ARCH_INNER;
+    paint_arch_gateway(p, [&](const arch_pixel& px) {
+        const int u = px.u, v = px.v;
+        const double du = px.du, dv = px.dv, d = px.d;
+        int colour;
+        if (!px.opening) {
+            if (dv < 0) {
+                // Two rings of bricks set on end.
+                const bool outer = d > (r_out + r_in) / 2;
+                const double a = std::atan2(dv, du) / PI * (outer ? 24 : 18) + (outer ? 0.5 : 0);
+                colour = std::fabs(a - std::round(a)) < 0.1 ? MORTAR : brick_grain(u, v, 93);
+                if (std::fabs(d - (r_out + r_in) / 2) < 0.6) colour = MORTAR;
+                if (d > r_out - 1.2) colour = du + dv < 0 ? 6 : 1;
+                if (d < r_in + 1.2) colour = du < 0 ? 1 : 5;
             } else {
-                // Oak doors: planks, iron straps with nails, a seam, handles.
-                const int lu = static_cast<int>(std::fabs(du));
-                colour = WOOD;
-                if (lu % 9 == 8) colour = 1;
-                else if (lu % 9 == 0) colour = SAND;
-                if (hash_below(u, v / 4, 95, 13) == 0) colour = 1;
-                for (int band : {38, 84})
-                    if (v >= band && v < band + 4) colour = v == band ? MORTAR : (u % 7 == 3 && v == band + 2) ? 6 : 1;
-                if (lu < 1) colour = 1;
-                if (std::fabs(std::hypot(lu - 7.0, v - 64.0) - 3) < 0.7) colour = BLAZE;
-                if (v >= p.h - 5) colour = v == p.h - 5 ? 6 : v == p.h - 1 ? 1 : SAND;
+                const int course = (v - 54) / 8, sa = (u + (course % 2) * 8) % 16;
+                colour = ((v - 54) % 8 == 0 || sa == 0) ? MORTAR : (v - 54) % 8 == 1 ? 5 : brick_grain(u, v, 94);
+                if (v < 62) colour = (v == 54 || u == 0) ? 6 : v == 61 ? 1 : SAND;  // springers
+                if (u == 0) colour = 6;
+                if (u == p.w - 1) colour = 1;
+                if (std::fabs(std::fabs(du) - r_in) < 1.0) colour = du < 0 ? 5 : 1;
             }
-            plot(p.x + u, p.y + v, colour);
+        } else {
+            // Oak doors: planks, iron straps with nails, a seam, handles.
+            const int lu = static_cast<int>(std::fabs(du));
+            colour = WOOD;
+            if (lu % 9 == 8) colour = 1;
+            else if (lu % 9 == 0) colour = SAND;
+            if (hash_below(u, v / 4, 95, 13) == 0) colour = 1;
+            for (int band : {38, 84})
+                if (v >= band && v < band + 4) colour = v == band ? MORTAR : (u % 7 == 3 && v == band + 2) ? 6 : 1;
+            if (lu < 1) colour = 1;
+            if (std::fabs(std::hypot(lu - 7.0, v - 64.0) - 3) < 0.7) colour = BLAZE;
+            if (v >= p.h - 5) colour = v == p.h - 5 ? 6 : v == p.h - 1 ? 1 : SAND;
         }
+        return colour;
+    });
     sand_cap(p.x + 48, p.y, 16, 16);
 }
 

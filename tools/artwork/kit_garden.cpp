@@ -489,35 +489,30 @@ void flower_border(const art_piece& p) {
 // The great garden gate: a round arch clipped in the hedge over a pair of
 // timber doors with iron bands and ring handles.
 void garden_gate(const art_piece& p) {
-    const double cx = p.w / 2.0, cy = 54, r_out = 56, r_in = 40;
-    for (int v = 0; v < p.h; ++v)
-        for (int u = 0; u < p.w; ++u) {
-            const double du = u + 0.5 - cx, dv = v + 0.5 - cy, d = std::hypot(du, dv);
-            const bool frame = dv >= 0 || d <= r_out;
-            const bool opening = dv >= 0 ? std::fabs(du) < r_in : d < r_in;
-            if (!frame) {
-                plot(p.x + u, p.y + v, 0);
-                continue;
-            }
-            int colour;
-            if (!opening) {
-                colour = leaf(u, v, 141);
-                if (d > r_out - 1.2 && dv < 0) colour = du + dv < 0 ? 6 : 1;
-                if (dv < 0 && d < r_in + 2.5) colour = d < r_in + 1.2 ? 1 : 8;  // timber arch
-                if (dv >= 0 && std::fabs(std::fabs(du) - r_in) < 2.5)
-                    colour = std::fabs(du) < r_in + 1.2 ? 1 : 8;
-            } else {
-                const int lu = static_cast<int>(std::fabs(du));
-                colour = lu % 8 == 7 ? 1 : 2;
-                if (hash_below(u, v / 3, 142, 13) == 0) colour = 7;
-                for (int band : {30, 60, 90})
-                    if (v >= band && v < band + 3) colour = v == band ? 8 : 1;
-                if (lu < 1) colour = 1;
-                if (std::fabs(std::hypot(lu - 6.0, v - 72.0) - 3) < 0.7) colour = 11;
-                if (v >= p.h - 4) colour = v == p.h - 4 ? 8 : 7;
-            }
-            plot(p.x + u, p.y + v, colour);
+    constexpr double r_out = ARCH_OUTER, r_in = ARCH_INNER;
+    const double cx = p.w / 2.0, cy = ARCH_CENTRE_Y;
+    paint_arch_gateway(p, [&](const arch_pixel& px) {
+        const int u = px.u, v = px.v;
+        const double du = px.du, dv = px.dv, d = px.d;
+        int colour;
+        if (!px.opening) {
+            colour = leaf(u, v, 141);
+            if (d > r_out - 1.2 && dv < 0) colour = du + dv < 0 ? 6 : 1;
+            if (dv < 0 && d < r_in + 2.5) colour = d < r_in + 1.2 ? 1 : 8;  // timber arch
+            if (dv >= 0 && std::fabs(std::fabs(du) - r_in) < 2.5)
+                colour = std::fabs(du) < r_in + 1.2 ? 1 : 8;
+        } else {
+            const int lu = static_cast<int>(std::fabs(du));
+            colour = lu % 8 == 7 ? 1 : 2;
+            if (hash_below(u, v / 3, 142, 13) == 0) colour = 7;
+            for (int band : {30, 60, 90})
+                if (v >= band && v < band + 3) colour = v == band ? 8 : 1;
+            if (lu < 1) colour = 1;
+            if (std::fabs(std::hypot(lu - 6.0, v - 72.0) - 3) < 0.7) colour = 11;
+            if (v >= p.h - 4) colour = v == p.h - 4 ? 8 : 7;
         }
+        return colour;
+    });
     for (int i = 0; i < 18; ++i) {
         const double a = PI + PI * (i + 0.5) / 18;
         const double r = 48 + hash_below(i, 0, 143, 5);

@@ -416,46 +416,40 @@ void niche(const art_piece& p) {
 
 // A gateway: a round arch of stone over a pair of iron-bound doors.
 void gate(const art_piece& p) {
-    const double cx = p.w / 2.0, cy = 54, r_out = 56, r_in = 40;
-    for (int v = 0; v < p.h; ++v)
-        for (int u = 0; u < p.w; ++u) {
-            const double du = u + 0.5 - cx, dv = v + 0.5 - cy, d = std::hypot(du, dv);
-            const bool frame = dv >= 0 || d <= r_out;
-            const bool opening = dv >= 0 ? std::fabs(du) < r_in : d < r_in;
-            if (!frame) {
-                plot(p.x + u, p.y + v, 0);
-                continue;
-            }
-            int colour;
-            if (!opening) {
-                if (dv < 0) {
-                    // Voussoirs: joints radiating from the arch's centre.
-                    const double a = std::atan2(dv, du) / PI * 11;
-                    colour = std::fabs(a - std::round(a)) < 0.08 ? 1 : stone_grain(u, v, 97);
-                    if (d > r_out - 1.2) colour = du + dv < 0 ? 6 : 1;
-                    if (d < r_in + 1.2) colour = du < 0 ? 1 : 5;
-                } else {
-                    // Jambs: courses of stone 12 high.
-                    colour = (v - 54) % 12 == 0 ? 1 : (v - 54) % 12 == 1 ? 5 : stone_grain(u, v, 98);
-                    if (u == 0) colour = 6;
-                    if (u == p.w - 1) colour = 1;
-                    if (std::fabs(std::fabs(du) - r_in) < 1.0) colour = du < 0 ? 5 : 1;
-                }
+    constexpr double r_out = ARCH_OUTER, r_in = ARCH_INNER;
+    paint_arch_gateway(p, [&](const arch_pixel& px) {
+        const int u = px.u, v = px.v;
+        const double du = px.du, dv = px.dv, d = px.d;
+        int colour;
+        if (!px.opening) {
+            if (dv < 0) {
+                // Voussoirs: joints radiating from the arch's centre.
+                const double a = std::atan2(dv, du) / PI * 11;
+                colour = std::fabs(a - std::round(a)) < 0.08 ? 1 : stone_grain(u, v, 97);
+                if (d > r_out - 1.2) colour = du + dv < 0 ? 6 : 1;
+                if (d < r_in + 1.2) colour = du < 0 ? 1 : 5;
             } else {
-                // The doors: planks, two iron bands with studs, a seam and
-                // ring handles; a step at the foot.
-                const int lu = static_cast<int>(std::fabs(du));
-                colour = 2;
-                if (lu % 8 == 7) colour = 1;
-                if (hash_below(u, v / 3, 99, 11) == 0) colour = 1;
-                for (int band : {40, 82})
-                    if (v >= band && v < band + 4) colour = v == band ? 3 : (u % 6 == 3 && v == band + 1) ? 6 : 1;
-                if (lu < 1) colour = 1;
-                if (std::fabs(std::hypot(lu - 7.0, v - 64.0) - 3) < 0.7) colour = 11;
-                if (v >= p.h - 5) colour = v == p.h - 5 ? 6 : v == p.h - 1 ? 1 : 5;
+                // Jambs: courses of stone 12 high.
+                colour = (v - 54) % 12 == 0 ? 1 : (v - 54) % 12 == 1 ? 5 : stone_grain(u, v, 98);
+                if (u == 0) colour = 6;
+                if (u == p.w - 1) colour = 1;
+                if (std::fabs(std::fabs(du) - r_in) < 1.0) colour = du < 0 ? 5 : 1;
             }
-            plot(p.x + u, p.y + v, colour);
+        } else {
+            // The doors: planks, two iron bands with studs, a seam and
+            // ring handles; a step at the foot.
+            const int lu = static_cast<int>(std::fabs(du));
+            colour = 2;
+            if (lu % 8 == 7) colour = 1;
+            if (hash_below(u, v / 3, 99, 11) == 0) colour = 1;
+            for (int band : {40, 82})
+                if (v >= band && v < band + 4) colour = v == band ? 3 : (u % 6 == 3 && v == band + 1) ? 6 : 1;
+            if (lu < 1) colour = 1;
+            if (std::fabs(std::hypot(lu - 7.0, v - 64.0) - 3) < 0.7) colour = 11;
+            if (v >= p.h - 5) colour = v == p.h - 5 ? 6 : v == p.h - 1 ? 1 : 5;
         }
+        return colour;
+    });
     // Keystone.
     fill_rect(p.x + 49, p.y, 14, 16, 5);
     fill_rect(p.x + 49, p.y, 14, 1, 6);

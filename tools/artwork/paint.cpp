@@ -117,6 +117,17 @@ void paint_diagonal_band(const art_piece& p, bool down, int light, int shade, in
                  }});
 }
 
+void paint_arch_gateway(const art_piece& piece, const std::function<int(const arch_pixel&)>& colour) {
+    const double cx = piece.w / 2.0;
+    for (int v = 0; v < piece.h; ++v)
+        for (int u = 0; u < piece.w; ++u) {
+            const double du = u + 0.5 - cx, dv = v + 0.5 - ARCH_CENTRE_Y, d = std::hypot(du, dv);
+            const bool frame = dv >= 0 || d <= ARCH_OUTER;
+            const bool opening = dv >= 0 ? std::fabs(du) < ARCH_INNER : d < ARCH_INNER;
+            plot(piece.x + u, piece.y + v, frame ? colour(arch_pixel{u, v, du, dv, d, opening}) : 0);
+        }
+}
+
 void paint_bridge_rails(const art_piece& piece, bool north_south, const rail_colour& rail) {
     fill_piece(piece, 0);
     const int len = north_south ? piece.h : piece.w, width = north_south ? piece.w : piece.h;

@@ -25,6 +25,18 @@ void plot_along(const art_piece& piece, bool along_x, int a, int b, int colour);
 using rail_colour = std::function<int(int a, int e, int len)>;
 void paint_bridge_rails(const art_piece& piece, bool north_south, const rail_colour& rail);
 
+// A gateway in the full width of a piece: a round arch (centred at
+// ARCH_CENTRE_Y, outer radius ARCH_OUTER) over straight jambs, round an
+// opening ARCH_INNER wide on each side of the middle. Colour 0 outside the
+// arch; colour(pixel) for every pixel of the frame and of the opening.
+constexpr double ARCH_CENTRE_Y = 54, ARCH_OUTER = 56, ARCH_INNER = 40;
+struct arch_pixel {
+    int u, v;          // in the piece
+    double du, dv, d;  // from the arch's centre, and the distance
+    bool opening;
+};
+void paint_arch_gateway(const art_piece& piece, const std::function<int(const arch_pixel&)>& colour);
+
 // A shape inside a w x h box at (x, y), given by a test of local coordinates.
 using shape_test = std::function<bool(int u, int v)>;
 
