@@ -352,13 +352,26 @@ TEST_F(screens, FinalScoreAgainstTheDefaultTable) {
         const page shown = visible_page();
         expect_table_layout(shown, c.message);
         if (c.row >= 0) {
-            // The typed name, drawn where the table shows names.
-            const page name =
-                text_alone(SANS_SERIF_FONT, 4, LEFT_TEXT, table_name_x(), row_top(c.row), "Ann");
-            const box drawn = ink_in(shown, 60, row_top(c.row), 400, row_top(c.row + 1) - 1);
-            const box alone = ink_in(name, 60, row_top(c.row), 400, row_top(c.row + 1) - 1);
-            EXPECT_EQ(drawn.left, alone.left);
-            EXPECT_EQ(drawn.right, alone.right);
+            // The typed name, drawn at x 68, which is where the table shows
+            // names: the row's number and its name as one text line up with
+            // the typed name.
+            EXPECT_EQ(table_name_x(), NAME_X);
+            EXPECT_EQ(NAME_X, 68);
+            const int top = row_top(c.row), bottom = row_top(c.row + 1) - 1;
+            const page name = text_alone(SANS_SERIF_FONT, 4, LEFT_TEXT, NAME_X, top, "Ann");
+            const std::string number = std::to_string(c.row + 1) + ". ";
+            const page whole = text_alone(SANS_SERIF_FONT, 4, LEFT_TEXT, c.row < 9 ? 22 : 0, top,
+                                          (number + "Ann").c_str());
+            EXPECT_TRUE(same_region(shown, name, 60, top, 400, bottom));
+            EXPECT_TRUE(same_region(whole, name, 60, top, 400, bottom));
+            // Halfway through, the row shows the letters typed so far and
+            // nothing else: no cursor is drawn on the page.
+            decoded_png halfway;
+            ASSERT_TRUE(read_png(review_path("scores_" + std::to_string(static_cast<int>(c.score)) + ".png"),
+                                 &halfway));
+            const page typed = text_alone(SANS_SERIF_FONT, 4, LEFT_TEXT, NAME_X, top, "An");
+            EXPECT_TRUE(same_region(page(halfway.pixels.begin(), halfway.pixels.end()), typed, 60, top,
+                                    400, bottom));
         }
     }
 }

@@ -178,11 +178,12 @@ TEST_F(TextTest, HeightAndGlyphAdvancesAtEachStyle) {
         char glyph;
         int width;
     } cases[] = {
-        // Advances in units: 0 20, B 21, I 8, space 16, m 30, W 26 (font 3).
+        // Advances in units: 0 20, B 21, I 8, space 16, m 30, W 26; font 3's
+        // space is narrowed to 11, so that "1. " is 46 pixels wide.
         {{SMALL_FONT, 5}, '0', 10},  {{SMALL_FONT, 5}, 'B', 11},  {{SMALL_FONT, 5}, 'I', 4},
         {{SMALL_FONT, 5}, ' ', 8},   {{SMALL_FONT, 6}, 'B', 13},  {{SMALL_FONT, 6}, 'm', 18},
         {{SANS_SERIF_FONT, 4}, '0', 22}, {{SANS_SERIF_FONT, 4}, 'W', 29},
-        {{SANS_SERIF_FONT, 4}, 'm', 34}, {{SANS_SERIF_FONT, 4}, ' ', 18},
+        {{SANS_SERIF_FONT, 4}, 'm', 34}, {{SANS_SERIF_FONT, 4}, ' ', 12},
     };
     for (const advance_case& c : cases) {
         settextstyle(c.style.font, HORIZ_DIR, c.style.size);
@@ -199,6 +200,8 @@ TEST_F(TextTest, HeightAndGlyphAdvancesAtEachStyle) {
     }
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);
     EXPECT_EQ(textwidth("00000"), 110);
+    EXPECT_EQ(textwidth("1. "), 46);
+    EXPECT_EQ(textwidth("10. "), 68);
 }
 
 TEST_F(TextTest, WidthIsTheSumOfGlyphWidthsAndIgnoresNonPrintables) {

@@ -196,8 +196,24 @@ const glyph_font& small_glyphs() {
     return font;
 }
 
+namespace {
+
+// The sans-serif font's word space is narrowed from 16 units to 11, so that
+// "1. " is 46 pixels wide at size 4: the high-score table's names, drawn
+// after their row numbers from x 22, then start at x 68, where name entry
+// types them ("10. " from x 0 lands there too).
+constexpr uint8_t SANS_SPACE_ADVANCE = 11;
+
+glyph_font load_sans_font() {
+    glyph_font font = load_font(font_sans_jhf);
+    font.glyphs[' ' - GLYPH_FIRST].advance = SANS_SPACE_ADVANCE;
+    return font;
+}
+
+}  // namespace
+
 const glyph_font& sans_glyphs() {
-    static const glyph_font font = load_font(font_sans_jhf);
+    static const glyph_font font = load_sans_font();
     return font;
 }
 

@@ -13,31 +13,13 @@
 namespace {
 
 constexpr double NAME_IDLE_SECONDS = 60.0;
-// The cursor: a line under the place of the next character.
-constexpr int CURSOR_DROP = 25;
-constexpr int CURSOR_WIDTH = 14;
 
 int editing_row = -1;
 end_request_handler handler_before = nullptr;
-int name_x = 0;  // where the table shows the row's name
 
 void draw_name(const char* name, int16_t row, int colour) {
     setcolor(colour);
-    outtextxy(name_x, 92 + 32 * row, name);
-}
-
-void draw_cursor(const char* name, int16_t row, int colour) {
-    const int x = name_x + textwidth(name);
-    const int y = 92 + 32 * row + CURSOR_DROP;
-    setfillstyle(SOLID_FILL, colour);
-    bar(x, y, x + CURSOR_WIDTH - 1, y + 1);
-}
-
-// The cursor goes before the name is drawn again, so that the name keeps
-// every stroke.
-void redraw(const char* name, int16_t row, bool with_cursor) {
-    draw_name(name, row, 15);
-    if (with_cursor) draw_cursor(name, row, 15);
+    outtextxy(NAME_X, 92 + 32 * row, name);
 }
 
 // The last step: an empty or all-blank name becomes "?"; then it is traced.
@@ -52,10 +34,7 @@ void finish_name(int16_t row) {
 // hands on to the handler that was there before the entry.
 void end_during_entry() {
     if (!handler_before) return;
-    const int16_t row = static_cast<int16_t>(editing_row);
-    draw_cursor(score_table[row].name, row, 0);
-    redraw(score_table[row].name, row, false);
-    finish_name(row);
+    finish_name(static_cast<int16_t>(editing_row));
     const end_request_handler next = handler_before;
     set_end_request_handler(next);
     next();
@@ -73,7 +52,6 @@ void enter_name(int16_t row) {
     int cursor = 0;
     int16_t count = 0;
     editing_row = row;
-    name_x = table_name_x();
     // The handler before the entry comes back however the entry is left.
     struct handler_restorer {
         end_request_handler previous;
@@ -85,7 +63,6 @@ void enter_name(int16_t row) {
     } restore{set_end_request_handler(end_during_entry)};
     handler_before = restore.previous;
     discard_waiting_keys();
-    draw_cursor(name, row, 15);
     for (;;) {
         const int idle_start = platform::clock();
         while (!kbhit()) {
@@ -98,7 +75,6 @@ void enter_name(int16_t row) {
         if (key == KEY_ENTER) break;
         if (is_name_character(key)) {
             ++count;
-            draw_cursor(name, row, 0);
             if (count < NAME_COUNT_LIMIT && textwidth(name) < NAME_WIDTH_LIMIT) {
                 name[cursor++] = static_cast<char>(key);
             } else {
@@ -107,9 +83,8 @@ void enter_name(int16_t row) {
                 count = NAME_COUNT_LIMIT;
                 name[cursor] = static_cast<char>(key);
             }
-            redraw(name, row, true);
+            draw_name(name, row, 15);
         } else if (key == KEY_BACKSPACE) {
-            draw_cursor(name, row, 0);
             draw_name(name, row, 0);
             const int length = static_cast<int>(std::strlen(name));
             if (length > 0) {
@@ -117,10 +92,8 @@ void enter_name(int16_t row) {
                 cursor = length - 1;
             }
             if (count > 0) --count;
-            redraw(name, row, true);
+            draw_name(name, row, 15);
         }
     }
-    draw_cursor(name, row, 0);
-    redraw(name, row, false);
     finish_name(row);
 }
