@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -198,4 +199,30 @@ TEST_F(scenario, SameSeedAndScriptRepeatExactly) {
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(read_file(dir.file("a")), read_file(dir.file("b")));
     EXPECT_EQ(read_file(dir.file("a")), "0 round 0\n0 room 0\n0 screen title\n3301 goal 0\n4250 end 0\n");
+}
+
+// A round counts only when its title room opens: one the player may not read
+// is no round to go on to, so the goal of the round before it is the last
+// goal, as if the file were not there, and the score goes to the table.
+TEST_F(scenario, ATitleRoomThatCannotBeOpenedIsNoNextRound) {
+    write_minimal_round(dir.path, 0);
+    write_minimal_round(dir.path, 1);
+    const std::string s = script("wait 3.25\nkey x\nwait 1\nkey a\nwait 1\nkey a\nwait 1\nkey esc\n");
+    for (const char* file : {"0.0", "image.0", "maze.0", "script.txt"})
+        chmod(dir.file(file).c_str(), 0644);
+    chmod(dir.file("0.1").c_str(), 0);
+    chmod(dir.path.c_str(), 0777);
+    run_setup player;
+    player.as_nobody = true;
+    const run_result r = run_nidrel_with(
+        dir.path, {}, {{"NIDREL_SEED", "77"}, {"NIDREL_SCRIPT", s}, {"NIDREL_TRACE", dir.file("trace")}},
+        player);
+    chmod(dir.path.c_str(), 0700);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> events = trace_events(read_file(dir.file("trace")));
+    const std::vector<std::string> expected = {"round 0", "room 0", "screen title", "goal 0",
+                                               "screen scores0"};
+    ASSERT_GE(events.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 5), expected);
 }

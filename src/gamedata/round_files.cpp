@@ -14,7 +14,7 @@
 bool round_exists(int16_t round) {
     char name[16];
     std::snprintf(name, sizeof name, "0.%d", round);
-    const bool exists = is_regular_file(name);
+    const bool exists = opens_for_reading(name);
     // Which rounds there are decides the run as much as what they hold.
     if (!exists) record_file_absent(name);
     return exists;

@@ -189,6 +189,16 @@ bool is_regular_file(const char* path) {
     return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool opens_for_reading(const char* path) {
+    if (!is_regular_file(path)) return false;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
 bool read_regular_file(const char* path, std::size_t limit, std::string& contents,
                        std::string& reason) {
     contents.clear();

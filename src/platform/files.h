@@ -9,6 +9,11 @@
 // opened, so a FIFO or device is never touched.
 bool is_regular_file(const char* path);
 
+// Whether path names a regular file (after following links) that this
+// process may open for reading. The open cannot block on a FIFO, and a
+// device is never opened.
+bool opens_for_reading(const char* path);
+
 // Reads at most `limit` bytes of the regular file at path into contents; what
 // lies beyond the limit is treated as not there. A path that is missing, or
 // is a directory, FIFO, device or anything but a regular file, cannot be
