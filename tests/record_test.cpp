@@ -114,6 +114,35 @@ TEST_F(record_replay, ARunEndedByATimeLimitOrASignalReplaysToTheSameEnd) {
     }
 }
 
+// A table the recorded run could not save ended it with status 1: the replay
+// and verify give that end again, though a replay never writes the table.
+TEST_F(record_replay, ARunWhoseTableCouldNotBeSavedReplaysToTheSameEnd) {
+    std::filesystem::create_directory(rounds() + "/hiscores.dat");
+    const run_result recorded = record();
+    ASSERT_EQ(recorded.status, 1) << recorded.err;
+    EXPECT_EQ(recorded.err.rfind("nidrel: hiscores.dat: not saved: ", 0), 0u) << recorded.err;
+    EXPECT_EQ(recorded_trace().substr(recorded_trace().size() - 6), "end 1\n");
+
+    std::filesystem::remove(rounds() + "/hiscores.dat");
+    const run_result replayed = replay(dir.file("run.rec"));
+    EXPECT_EQ(replayed.status, 1);
+    EXPECT_EQ(replayed.err.find("diverged"), std::string::npos) << replayed.err;
+    EXPECT_NE(replayed.err.find("hiscores.dat"), std::string::npos) << replayed.err;
+    EXPECT_EQ(replayed_trace(), recorded_trace());
+    EXPECT_FALSE(file_exists(rounds() + "/hiscores.dat"));
+    const run_result verified = verify(dir.file("run.rec"));
+    EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+    EXPECT_EQ(lines_of(verified.out).back(), "reproduced");
+
+    // A run that saved replays to status 0, whatever the replay's folder
+    // holds where the table would go.
+    ASSERT_EQ(record().status, 0);
+    std::filesystem::remove(rounds() + "/hiscores.dat");
+    std::filesystem::create_directory(rounds() + "/hiscores.dat");
+    EXPECT_EQ(replay(dir.file("run.rec")).status, 0);
+    EXPECT_EQ(verify(dir.file("run.rec")).status, 0);
+}
+
 TEST_F(record_replay, EveryStartOrderFaultEndsWithStatusTwoBeforeTheGame) {
     ASSERT_EQ(record().status, 0);
     std::remove((rounds() + "/hiscores.dat").c_str());

@@ -31,6 +31,8 @@
 //   = EVENT                a trace event, without its time
 //   shot N PATH            a script's snapshot, taken in the Nth wait since
 //                          the last token (or at the next token)
+//   save ok, save failed REASON
+//                          the outcome of a save of the table
 //   final SCORE NAME       a row of the table at the end
 //   end STATUS SHA         the exit status and the digest of the trace
 // and between them lines of inputs, tokens separated by spaces:
@@ -89,6 +91,12 @@ std::vector<data_file> files;
 std::vector<std::string> arguments;
 std::vector<char*> argument_pointers;
 std::string start_table, end_table, final_table;
+struct table_save {
+    bool saved;
+    std::string reason;
+};
+std::vector<table_save> table_saves;
+std::size_t next_table_save = 0;
 bool have_seed = false;
 uint16_t seed = 0;
 bool have_end = false;
@@ -397,6 +405,14 @@ bool parse_recording(const std::string& text, int& line_number, std::string& rea
             // Like an event, a snapshot is no part of the group after it.
             p.group_end = static_cast<int64_t>(items.size()) - 1;
             p.have_group = false;
+        } else if (word == "save") {
+            table_save outcome{rest == "ok", ""};
+            if (!outcome.saved && (rest.compare(0, 7, "failed ") != 0 ||
+                                   !unescaped(rest.substr(7), outcome.reason))) {
+                reason = "bad save line";
+                return false;
+            }
+            table_saves.push_back(outcome);
         } else if (word == "end") {
             uint64_t status = 0;
             const std::size_t space = rest.find(' ');
@@ -536,6 +552,8 @@ void forget_replay() {
     start_table.clear();
     end_table.clear();
     final_table.clear();
+    table_saves.clear();
+    next_table_save = 0;
     have_seed = have_end = diverged = exhausted = finished = in_run = false;
     position = 0;
     replay_us = last_read_us = 0;
@@ -786,5 +804,21 @@ void record_end_table(const std::string& rows) {
 bool replayed_start_table(std::string& rows) {
     if (!replaying()) return false;
     rows = start_table;
+    return true;
+}
+
+void record_table_save(bool saved, const std::string& reason) {
+    if (recording()) write_line(saved ? std::string("save ok") : "save failed " + escaped(reason, false));
+}
+
+bool replayed_table_save(bool& saved, std::string& reason) {
+    if (!replaying()) return false;
+    saved = true;
+    reason.clear();
+    if (next_table_save < table_saves.size()) {
+        saved = table_saves[next_table_save].saved;
+        reason = table_saves[next_table_save].reason;
+        ++next_table_save;
+    }
     return true;
 }

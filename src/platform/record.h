@@ -91,3 +91,11 @@ void record_start_table(const std::string& rows);
 void record_end_table(const std::string& rows);
 // Replaying: the recorded starting table in `rows`.
 bool replayed_start_table(std::string& rows);
+
+// The outcome of a save of the table (recording): whether it was saved, and
+// why not.
+void record_table_save(bool saved, const std::string& reason);
+// Replaying: the outcome of the recorded run's next save of the table (saved
+// when the recording has none), which the replay gives instead of saving;
+// false when not replaying.
+bool replayed_table_save(bool& saved, std::string& reason);

@@ -149,12 +149,21 @@ bool save_high_scores() {
         text += '\n';
     }
     record_end_table(exact_rows());
-    // A replay never touches the directory's table.
-    if (in_memory_only || replaying()) return true;
+    bool saved = true;
     std::string reason;
-    if (save_file(SCORE_FILE, text, reason)) return true;
-    std::fprintf(stderr, "nidrel: %s: not saved: %s\n", SCORE_FILE, reason.c_str());
-    return false;
+    // A replay never touches the directory's table: it gives the recorded
+    // run's outcome, so that it ends as that run did.
+    if (replayed_table_save(saved, reason)) {
+        if (!saved)
+            std::fprintf(stderr, "nidrel: %s: not saved in the recorded run: %s\n", SCORE_FILE,
+                         reason.c_str());
+        return saved;
+    }
+    if (in_memory_only) return true;
+    saved = save_file(SCORE_FILE, text, reason);
+    record_table_save(saved, reason);
+    if (!saved) std::fprintf(stderr, "nidrel: %s: not saved: %s\n", SCORE_FILE, reason.c_str());
+    return saved;
 }
 
 int check_final_score(float final_score) {
