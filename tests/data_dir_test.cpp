@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/data_dir.h"
+#include "platform/runtime.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
@@ -214,4 +215,55 @@ TEST_F(installed_game, AProgramOutsideTheGamesFolderPlaysWhereItIsStarted) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Unrecoverable Error --- CALLER - unable to open image file\n");
     EXPECT_FALSE(fs::exists(home + "/.local"));
+}
+
+// Playing in the data folder, the game still takes every path the user gives
+// relative to the folder it was started in: the shot at the end, a script's
+// shots, the trace, the recording, and a replay's recording and its shots.
+TEST_F(installed_game, PathsTheUserGivesAreInTheFolderTheGameWasStartedIn) {
+    write_file(start + "/shots.script", "wait 1\nshot s1.png\nwait 1\nshot sub/s2.png\nquit\n");
+    fs::create_directories(start + "/sub");
+    const run_result r = run({}, {{"NIDREL_SCRIPT", "shots.script"},
+                                  {"NIDREL_SHOT", "rel.png"},
+                                  {"NIDREL_TRACE", "run.trace"},
+                                  {"NIDREL_RECORD", "run.rec"},
+                                  {"NIDREL_SEED", "3"}});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(files_in(start), (std::vector<std::string>{"rel.png", "run.rec", "run.trace", "s1.png",
+                                                         "shots.script", "sub"}));
+    EXPECT_EQ(files_in(start + "/sub"), std::vector<std::string>{"s2.png"});
+    EXPECT_EQ(files_in(data), (std::vector<std::string>{"0.0", "hiscores.dat", "image.0", "instr.dat", "maze.0"}));
+
+    // The replay, started in the same folder, finds its recording there and
+    // takes the script's shots again there.
+    for (const char* shot : {"s1.png", "sub/s2.png", "rel.png"}) fs::remove(start + "/" + shot);
+    const run_result replayed = run({}, {{"NIDREL_REPLAY", "run.rec"},
+                                         {"NIDREL_SCRIPT", ""},
+                                         {"NIDREL_SHOT", "rel.png"},
+                                         {"NIDREL_TRACE", "replay.trace"}});
+    ASSERT_EQ(replayed.status, 0) << replayed.out << replayed.err;
+    EXPECT_EQ(read_file(start + "/replay.trace"), read_file(start + "/run.trace"));
+    for (const char* shot : {"s1.png", "sub/s2.png", "rel.png"})
+        EXPECT_TRUE(file_exists(start + "/" + shot)) << shot;
+    EXPECT_EQ(files_in(data), (std::vector<std::string>{"0.0", "hiscores.dat", "image.0", "instr.dat", "maze.0"}));
+}
+
+// F12's dated snapshot goes to the start folder too.
+TEST(DataFolder, ADatedSnapshotIsWrittenInTheStartFolder) {
+    scratch_dir dir;
+    fs::create_directories(dir.file("start"));
+    fs::create_directories(dir.file("plays"));
+    start_headless_graphics();
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.file("start"));
+    note_start_folder();
+    fs::current_path(dir.file("plays"));
+    std::string name;
+    const bool written = write_dated_snapshot(&name);
+    fs::current_path(before);
+    note_start_folder();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(fs::path(name).parent_path(), fs::path(dir.file("start")));
+    EXPECT_EQ(files_in(dir.file("start")).size(), 1u);
+    EXPECT_TRUE(files_in(dir.file("plays")).empty());
 }

@@ -124,3 +124,19 @@ bool change_folder(const std::string& folder, std::string& reason) {
     reason = folder + ": " + system_reason();
     return false;
 }
+
+namespace {
+
+std::string start_folder;
+
+}  // namespace
+
+void note_start_folder() {
+    char here[PATH_MAX];
+    start_folder = ::getcwd(here, sizeof here) ? here : "";
+}
+
+std::string in_start_folder(const std::string& path) {
+    if (path.empty() || path[0] == '/' || start_folder.empty()) return path;
+    return start_folder + "/" + path;
+}

@@ -25,3 +25,11 @@ bool link_shipped_files(const std::string& shipped, const std::string& folder,
 
 // Makes folder the current directory. False with the reason.
 bool change_folder(const std::string& folder, std::string& reason);
+
+// Notes the current directory as the folder the program was started in.
+// Every path the user gives (a snapshot's, the trace's, a recording's, a
+// script's) is taken relative to it, wherever the game then plays.
+void note_start_folder();
+// path as the user gave it, made to lead into the start folder when it is
+// relative; unchanged when absolute or when no start folder was noted.
+std::string in_start_folder(const std::string& path);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/data_dir.h"
 #include "platform/driver.h"
 #include "platform/record.h"
 #include "platform/timing.h"
@@ -19,6 +20,7 @@ const char* variable(const char* name) {
 }  // namespace
 
 bool platform_start() {
+    note_start_folder();
     install_signal_handlers();
     if (const char* path = variable("NIDREL_TRACE")) {
         std::string reason;

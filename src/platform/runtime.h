@@ -41,10 +41,12 @@ bool encode_png(int width, int height, const uint8_t* pixels, const rgb8* palett
 bool encode_png_stored(int width, int height, const uint8_t* pixels, const rgb8* palette,
                        int entries, std::string& bytes, std::string& reason);
 
-// Writes the visible page and the registers as a palette PNG; reports a
-// failure on standard error and returns false.
+// Writes the visible page and the registers as a palette PNG, a relative
+// path into the folder the program was started in; reports a failure on
+// standard error and returns false.
 bool write_snapshot(const char* path);
-// A snapshot named nidrel-YYYYMMDD-HHMMSS.png in the current directory, with
-// -2, -3, ... after the time when a picture of that second is already there.
-// The name it chose goes into *name when given.
+// A snapshot named nidrel-YYYYMMDD-HHMMSS.png in the folder the program was
+// started in, with -2, -3, ... after the time when a picture of that second
+// is already there.
+// The path it chose goes into *name when given.
 bool write_dated_snapshot(std::string* name = nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_dir.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
@@ -26,7 +27,8 @@ bool write_snapshot(const char* path) {
     std::string bytes, reason;
     bool ok = encode_png(SCREEN_WIDTH, SCREEN_HEIGHT, pixels.data(), entries, COLOUR_COUNT, bytes,
                          reason);
-    if (ok) ok = save_file(path, bytes, reason);
+    // A relative path leads into the folder the program was started in.
+    if (ok) ok = save_file(in_start_folder(path).c_str(), bytes, reason);
     if (!ok) std::fprintf(stderr, "nidrel: snapshot %s: %s\n", path, reason.c_str());
     return ok;
 }
@@ -37,10 +39,11 @@ bool write_dated_snapshot(std::string* chosen) {
     std::tm local;
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "nidrel-%Y%m%d-%H%M%S", &local);
-    std::string name = std::string(stamp) + ".png";
+    const std::string base = in_start_folder(stamp);
+    std::string name = base + ".png";
     struct stat st;
     for (int n = 2; ::lstat(name.c_str(), &st) == 0 && n < 10000; ++n)
-        name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+        name = base + "-" + std::to_string(n) + ".png";
     if (chosen != nullptr) *chosen = name;
     return write_snapshot(name.c_str());
 }
