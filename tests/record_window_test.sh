@@ -89,10 +89,13 @@ focus() {
     [ -n "$window" ] && xdotool windowfocus --sync "$window" 2> /dev/null || true
 }
 
-# 1: the headless recording replayed in the window, at its pace.
+# 1: the headless recording replayed in the window, at its pace; its CPU
+# time (the shell's children's, from times) and its wall time are noted.
+started=$(date +%s%N)
 (cd "$work/headless" && NIDREL_REPLAY="$work/headless.rec" NIDREL_TRACE="$work/window-replay.trace" \
-    timeout 60 "$@") 2> "$work/window-replay.err"
+    timeout 60 "$@"; status=$?; times > "$work/replay.times"; exit $status) 2> "$work/window-replay.err"
 echo "replay $?" >> "$work/status"
+echo $(( ($(date +%s%N) - started) / 1000000 )) > "$work/replay.wall"
 
 # 2: play by keys: start, stand in the first room until the energy is gone
 # (with this seed the creatures take it in some seconds),
@@ -146,9 +149,16 @@ grep -qx 'played 0' "$work/status" || fail "the played game: $(cat "$work/status
 grep -qx 'killed 137' "$work/status" || fail "the killed game: $(cat "$work/status")"
 grep -qx 'watched 0' "$work/status" || fail "the watched replay: $(cat "$work/status")"
 
-# 1: the same trace in the window as headless.
+# 1: the same trace in the window as headless. Keeping the recorded pace is
+# waiting: the replay spends most of its time asleep, not spinning (a replay
+# that never slept took all of a core; a sleeping one takes a few per cent).
 cmp -s "$work/headless.trace" "$work/window-replay.trace" ||
     fail "the window replay's trace differs: $(diff "$work/headless.trace" "$work/window-replay.trace" | head)"
+cpu_ms=$(awk '{ total = 0; for (i = 1; i <= 2; ++i) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] }
+                printf "%d", total * 1000 }' <(tail -n 1 "$work/replay.times"))
+wall_ms=$(cat "$work/replay.wall")
+[ "$((cpu_ms * 2))" -lt "$wall_ms" ] ||
+    fail "the window replay kept its pace by spinning: ${cpu_ms} ms of CPU in ${wall_ms} ms"
 
 # 2: replayed headless, in a folder with no table of its own.
 fresh_rounds replay
