@@ -14,7 +14,6 @@
 #include "play/play_screen.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "platform/runtime.h"
 #include "play/creatures.h"
 #include "play/doors.h"
 #include "play/player.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/present.h"
+#include "drivers/present.h"
 
 namespace {
 

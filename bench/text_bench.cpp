@@ -5,7 +5,6 @@
 
 #include "bench_support.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
 #include "platform/text.h"
 #include "platform/text_glyphs.h"
 

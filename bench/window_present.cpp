@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "platform/runtime.h"
-#include "platform/window_driver.h"
+#include "harness/switches.h"
+#include "drivers/window_driver.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "harness/harness.h"
+#include "harness/switches.h"
 
 namespace {
 

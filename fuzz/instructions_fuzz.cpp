@@ -1,7 +1,7 @@
 // Instruction files: any text is shown as the instructions screen, which then
 // ends on the key pressed.
 #include "fuzz_support.h"
-#include "platform/runtime.h"
+#include "harness/script_queue.h"
 #include "screens/instructions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

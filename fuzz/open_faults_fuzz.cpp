@@ -21,7 +21,7 @@
 #include "gamedata/room.h"
 #include "play/play_screen.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "harness/script_queue.h"
 #include "screens/high_scores.h"
 #include "screens/instructions.h"
 

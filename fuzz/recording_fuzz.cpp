@@ -6,8 +6,8 @@
 #include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
-#include "platform/record.h"
-#include "platform/runtime.h"
+#include "harness/record.h"
+#include "platform/end_request.h"
 #include "platform/timing.h"
 
 namespace {
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     setenv("NIDREL_REPLAY", "fuzz.rec", 1);
     char program[] = "nidrel";
     char* argv[] = {program, nullptr};
-    const bool taken = start_record_replay(1, argv);
+    const bool taken = start_recording_or_replay(1, argv);
     require(taken == replaying(), "a recording taken is being replayed");
     if (taken) {
         // Reads and polls in turn until the recording is used up or left:
@@ -45,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         require(ended || step == STEPS, "a replay ends at the end of its recording");
     }
     unsetenv("NIDREL_REPLAY");
-    start_record_replay(1, argv);
+    start_recording_or_replay(1, argv);
     return 0;
 }

@@ -28,7 +28,7 @@
 #include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/snapshot.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/runtime.h"
+#include "harness/switches.h"
 
 namespace {
 

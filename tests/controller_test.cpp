@@ -12,7 +12,7 @@
 #include "play/player.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
-#include "platform/window_driver.h"
+#include "drivers/window_driver.h"
 #include "support.h"
 
 namespace {
@@ -29,7 +29,9 @@ protected:
         // events otherwise wait for.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         char error[256] = "";
-        ASSERT_TRUE(window_open(1, false, error, sizeof error)) << error;
+        display_settings settings;
+        settings.scale = 1;
+        ASSERT_TRUE(window_open(settings, error, sizeof error)) << error;
         // Controllers are looked for once the first page is on screen.
         window_present_now();
         platform::delay(1);

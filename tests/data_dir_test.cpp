@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/data_dir.h"
-#include "platform/runtime.h"
+#include "platform/snapshot.h"
 #include "support.h"
 
 namespace fs = std::filesystem;

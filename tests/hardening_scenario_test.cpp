@@ -17,7 +17,7 @@
 
 #include "gamedata/room.h"
 #include "platform/files.h"
-#include "platform/script.h"
+#include "harness/script.h"
 #include "support.h"
 
 namespace {

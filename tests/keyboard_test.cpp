@@ -2,7 +2,8 @@
 
 #include "platform/keyboard.h"
 #include "platform/random.h"
-#include "platform/runtime.h"
+#include "platform/end_request.h"
+#include "harness/script_queue.h"
 #include "platform/timing.h"
 #include "support.h"
 

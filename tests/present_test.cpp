@@ -1,5 +1,5 @@
 // Conversion of the page into window pixels, and palette PNG snapshots.
-#include "platform/present.h"
+#include "drivers/present.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/snapshot.h"
 #include "support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/record.h"
+#include "harness/record.h"
 #include "support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
-#include "platform/script.h"
+#include "harness/script.h"
 
 TEST(Script, CommandsAndTheirTimes) {
     const std::string text =

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sha256.h"
+#include "harness/sha256.h"
 
 TEST(Sha256, GivesTheStandardDigests) {
     struct vector {

@@ -23,7 +23,7 @@
 #include "gamedata/artwork.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "harness/harness.h"
 
 void start_headless_graphics() {
     static bool started = false;
@@ -32,7 +32,7 @@ void start_headless_graphics() {
         unsetenv("NIDREL_TRACE");
         unsetenv("NIDREL_SCRIPT");
         unsetenv("NIDREL_SHOT");
-        ASSERT_TRUE(platform_start());
+        ASSERT_TRUE(harness_start());
         started = true;
     }
     registerbgidriver();

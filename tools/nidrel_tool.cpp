@@ -22,7 +22,8 @@
 #include "gamedata/room.h"
 #include "play/play_screen.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "harness/harness.h"
+#include "platform/snapshot.h"
 #include "play/doors.h"
 #include "play/status_bar.h"
 #include "tool_check.h"
@@ -68,7 +69,7 @@ bool start_headless() {
     setenv("NIDREL_VIDEO", "headless", 1);
     unsetenv("NIDREL_SHOT");
     unsetenv("NIDREL_SCRIPT");
-    return platform_start();
+    return harness_start();
 }
 
 // convert R.N OUT.png is render N R OUT.png, run in the room file's folder.
@@ -127,6 +128,6 @@ int main(int argc, char** argv) {
     setenv("NIDREL_VIDEO", "headless", 1);
     unsetenv("NIDREL_SHOT");
     unsetenv("NIDREL_SCRIPT");
-    if (!platform_start()) return 2;
+    if (!harness_start()) return 2;
     return render(round, rooms, argv[argc - 1]);
 }

@@ -10,7 +10,7 @@
 #include "core/program_end.h"
 #include "frame/startup.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "harness/harness.h"
 #include "play/round_check.h"
 
 int tool_check(int argc, char** argv) {
@@ -26,7 +26,7 @@ int tool_check(int argc, char** argv) {
     unsetenv("NIDREL_SHOT");
     unsetenv("NIDREL_SCRIPT");
     unsetenv("NIDREL_TRACE");
-    if (!platform_start()) return 2;
+    if (!harness_start()) return 2;
     try {
         init_graphics();
     } catch (const program_exit& ending) {

@@ -35,7 +35,7 @@
 #include "gamedata/text_reader.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/snapshot.h"
 
 const char convert_usage[] =
     "  nidrel-tool convert image.N ART.png   the art page as a 16-colour palette PNG,\n"

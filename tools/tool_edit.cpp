@@ -5,7 +5,7 @@
 
 #include "edit/editor.h"
 #include "gamedata/door_table.h"
-#include "platform/runtime.h"
+#include "harness/harness.h"
 
 const char* const edit_usage =
     "  nidrel-tool edit ROUND ROOM           the room editor in a window (F1 in it: its keys)\n";
@@ -27,6 +27,6 @@ int tool_edit(int argc, char** argv) {
     if (argc != 2 || !number(argv[0], 32767, &round) || !number(argv[1], ROOM_LIMIT - 1, &room))
         return -1;
     unsetenv("NIDREL_SHOT");
-    if (!platform_start()) return 2;
+    if (!harness_start()) return 2;
     return edit_room_file(static_cast<int16_t>(round), static_cast<int16_t>(room));
 }

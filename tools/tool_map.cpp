@@ -38,7 +38,7 @@
 #include "gamedata/room.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/png.h"
 #include "platform/text.h"
 #include "play/doors.h"
 #include "play/play_screen.h"

@@ -7,8 +7,10 @@
 #include "core/program_end.h"
 #include "core/settings.h"
 #include "frame/startup.h"
-#include "platform/record.h"
-#include "platform/runtime.h"
+#include "harness/record.h"
+#include "harness/harness.h"
+#include "harness/trace_file.h"
+#include "harness/tool_hooks.h"
 
 const char verify_usage[] =
     "  nidrel-tool verify FILE               replays a recording; reproduced or diverged\n";
@@ -33,7 +35,7 @@ int verify_recording(const char* path) {
         unsetenv(name);
     char program[] = "nidrel";
     char* no_arguments[] = {program, nullptr};
-    if (!platform_start() || !start_record_replay(1, no_arguments)) {
+    if (!harness_start() || !start_recording_or_replay(1, no_arguments)) {
         trace_end(2);
         return 2;
     }

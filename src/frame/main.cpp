@@ -3,8 +3,9 @@
 
 #include "core/program_end.h"
 #include "frame/startup.h"
-#include "platform/record.h"
-#include "platform/runtime.h"
+#include "harness/harness.h"
+#include "harness/record.h"
+#include "harness/trace_file.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void report_replay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!platform_start() || !start_record_replay(argc, argv)) {
+    if (!harness_start() || !start_recording_or_replay(argc, argv)) {
         trace_end(2);
         return 2;
     }

@@ -9,7 +9,7 @@
 #include "play/play_screen.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "platform/trace.h"
 #include "platform/timing.h"
 #include "screens/high_scores.h"
 #include "screens/instructions.h"

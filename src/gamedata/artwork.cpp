@@ -10,7 +10,6 @@
 #include "core/program_end.h"
 #include "core/settings.h"
 #include "platform/files.h"
-#include "platform/record.h"
 
 image_block title_frames[TITLE_FRAME_COUNT];
 image_block door_item_horizontal;
@@ -24,11 +23,8 @@ void load_image() {
     std::snprintf(name, sizeof name, "image.%d", round_number);
     // The four strips are all that is read; anything after them is ignored.
     std::string file, reason;
-    if (!read_regular_file(name, IMAGE_STRIPS * std::size_t{strip_size}, file, reason)) {
-        record_file_absent(name);
+    if (!read_data_file(name, IMAGE_STRIPS * std::size_t{strip_size}, file, reason))
         fatal_error("CALLER - unable to open image file");
-    }
-    record_data_file(name, IMAGE_STRIPS * std::size_t{strip_size}, file);
     const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[strip_size]);
     if (!buffer) fatal_error("CALLER - not enough heap space");
     std::size_t offset = 0;

@@ -13,7 +13,6 @@
 #include "gamedata/room_fade.h"
 #include "gamedata/text_reader.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
 
 char room_title[ROOM_TITLE_LENGTH + 1] = "";
 int16_t room_palette[16][3] = {};

@@ -6,18 +6,16 @@
 #include "gamedata/artwork.h"
 #include "gamedata/maze.h"
 #include "platform/files.h"
-#include "platform/record.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/trace.h"
 #include "platform/text.h"
 
 bool round_exists(int16_t round) {
     char name[16];
     std::snprintf(name, sizeof name, "0.%d", round);
-    const bool exists = opens_for_reading(name);
-    // Which rounds there are decides the run as much as what they hold.
-    if (!exists) record_file_absent(name);
-    return exists;
+    // Which rounds there are decides the run as much as what they hold: a
+    // recording notes the one that is not there.
+    return data_file_opens(name);
 }
 
 void prepare_round() {

@@ -1,14 +1,12 @@
 #include "gamedata/text_reader.h"
 
 #include "platform/files.h"
-#include "platform/record.h"
 
 bool open_text_file(const char* name, std::size_t limit, text_reader& reader, bool data_file) {
     reader = text_reader{};
     std::string bytes, reason;
-    const bool opened = read_regular_file(name, limit, bytes, reason);
-    if (data_file && opened) record_data_file(name, limit, bytes);
-    if (data_file && !opened) record_file_absent(name);
+    const bool opened = data_file ? read_data_file(name, limit, bytes, reason)
+                                  : read_regular_file(name, limit, bytes, reason);
     if (!opened) return false;
     open_text(bytes, reader);
     return true;

@@ -12,9 +12,9 @@ struct text_reader {
 };
 
 // Reads the file, at most `limit` bytes of it (the rest counts as not there);
-// false when it cannot be opened: missing, or not a regular file. A recording
-// notes the file as one of the run's data files unless `data_file` is false
-// (the high-score table, which it keeps apart).
+// false when it cannot be opened: missing, or not a regular file. It is read
+// as one of the run's data files (read_data_file) unless `data_file` is false
+// (the high-score table, which a recording keeps apart).
 bool open_text_file(const char* name, std::size_t limit, text_reader& reader, bool data_file = true);
 // The same for a file's bytes already read.
 void open_text(const std::string& bytes, text_reader& reader);

@@ -1,45 +1,36 @@
 #include "platform/driver.h"
 
-#include <cstring>
-
 namespace {
 
-#ifdef __EMSCRIPTEN__
-const display_driver* const built[] = {&web_display, &headless_display};
-constexpr const char* NAMES = "web or headless";
-#else
-const display_driver* const built[] = {&window_display, &headless_display};
-constexpr const char* NAMES = "window or headless";
-#endif
+// No driver chosen: nothing is shown and a wait jumps the clock to its end.
+uint64_t unset_clock_us = 0;
+bool open_nothing(const display_settings&, char*, int) { return true; }
+void nothing() {}
+void jump(uint64_t until_us) {
+    if (until_us > unset_clock_us) unset_clock_us = until_us;
+}
+uint64_t unset_now_us() { return unset_clock_us; }
+const display_driver no_display = {"none", true, open_nothing, nothing, nothing, jump, nothing, unset_now_us};
 
-const display_driver* current = built[0];
+const display_driver* current = &no_display;
+display_settings settings;
 bool is_open = false;
 
 }  // namespace
 
 const display_driver& display() { return *current; }
 
-bool select_display(const char* name) {
-    if (name == nullptr) {
-        current = built[0];
-        return true;
-    }
-    for (const display_driver* d : built) {
-        if (std::strcmp(d->name, name) == 0) {
-            current = d;
-            return true;
-        }
-    }
-    return false;
-}
+void use_display(const display_driver* driver) { current = driver ? driver : &no_display; }
 
-const char* display_names() { return NAMES; }
+void set_display_settings(const display_settings& chosen) { settings = chosen; }
+
+const display_settings& display_settings_in_use() { return settings; }
 
 bool display_is_open() { return is_open; }
 
-bool open_display(int scale, bool fullscreen, char* error, int error_size) {
+bool open_display(char* error, int error_size) {
     if (is_open) return true;
-    is_open = current->open(scale, fullscreen, error, error_size);
+    is_open = current->open(settings, error, error_size);
     return is_open;
 }
 

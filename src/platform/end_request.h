@@ -4,6 +4,11 @@
 #pragma once
 
 void request_end();
+// A signal's request, noted from its handler (all this does is safe there);
+// take_end_signal makes it an ordinary request.
+void note_end_signal();
+// Whether a signal's request was noted since the last take; clears it.
+bool take_end_signal();
 // Returns the handler it replaces.
 using end_request_handler = void (*)();
 end_request_handler set_end_request_handler(end_request_handler handler);

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/observer.h"
+
 namespace {
 
 // Links followed at most, as the system does.
@@ -240,6 +242,20 @@ bool read_regular_file(const char* path, std::size_t limit, std::string& content
     ::close(fd);
     if (!ok) contents.clear();
     return ok;
+}
+
+bool read_data_file(const char* name, std::size_t limit, std::string& contents, std::string& reason) {
+    const bool read = read_regular_file(name, limit, contents, reason);
+    const run_observer& watcher = observer();
+    if (read && watcher.data_file_read) watcher.data_file_read(name, limit, contents);
+    if (!read && watcher.data_file_absent) watcher.data_file_absent(name);
+    return read;
+}
+
+bool data_file_opens(const char* name) {
+    const bool opens = opens_for_reading(name);
+    if (!opens && observer().data_file_absent) observer().data_file_absent(name);
+    return opens;
 }
 
 std::string temporary_prefix_for(const char* path) {

@@ -21,6 +21,15 @@ bool opens_for_reading(const char* path);
 bool read_regular_file(const char* path, std::size_t limit, std::string& contents,
                        std::string& reason);
 
+// A data file of the game (a room, a maze, the artwork, the instructions):
+// read as read_regular_file reads it, and the observer told what was read up
+// to the limit, or that it could not be had. Every data file the game reads
+// goes through here, so a recording holds a digest of each.
+bool read_data_file(const char* name, std::size_t limit, std::string& contents, std::string& reason);
+// Whether a data file is there to be read (opens_for_reading); the observer
+// is told of one that is not.
+bool data_file_opens(const char* name);
+
 // Saves contents as the file at path. Writes a temporary file with a fresh
 // unique name in the target's directory, flushes it to disk and renames it
 // over the target, so an interruption leaves the whole old or the whole new

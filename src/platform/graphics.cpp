@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/driver.h"
-#include "platform/runtime.h"
+#include "platform/observer.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ int draw_colour = 15;
 int fill_colour = 15;
 bool active = false;
 bool driver_registered = false;
-bool shot_taken = false;
+bool closing_told = false;
 int last_result = grOk;
 char error_text[256] = "";
 
@@ -77,7 +77,7 @@ void initgraph(int* driver, int* mode, const char* /*path*/) {
         return;
     }
     char reason[200] = "";
-    if (!open_display(window_scale_setting(), window_fullscreen_setting(), reason, sizeof reason)) {
+    if (!open_display(reason, sizeof reason)) {
         last_result = grNotDetected;
         std::snprintf(error_text, sizeof error_text, "Graphics hardware not detected (%s)", reason);
         return;
@@ -109,9 +109,9 @@ const char* grapherrormsg(int code) {
 
 void closegraph() {
     if (!active) return;
-    if (!shot_taken) {
-        shot_taken = true;
-        if (const char* path = shot_path_setting()) write_snapshot(path);
+    if (!closing_told) {
+        closing_told = true;
+        if (observer().graphics_closing) observer().graphics_closing();
     }
     active = false;
     close_display();

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/driver.h"
-#include "platform/record.h"
-#include "platform/runtime.h"
+#include "platform/end_request.h"
+#include "platform/observer.h"
 #include "platform/timing.h"
 
 namespace {
@@ -52,7 +52,7 @@ bool push(keystroke k) {
     if (count == KEY_BUFFER_SIZE) return false;
     buffer[(head + count) % KEY_BUFFER_SIZE] = k;
     ++count;
-    record_key(k.character, k.scan_code);
+    if (observer().key_taken) observer().key_taken(k.character, k.scan_code);
     return true;
 }
 
@@ -80,12 +80,20 @@ int poll_buffer() {
 
 }  // namespace
 
+namespace {
+
 // Keys from the drivers and scripts never reach a replayed game.
-bool push_key(unsigned char character) { return !replaying() && push({character, 0}); }
+bool kept_out() { return observer().keys_kept_out && observer().keys_kept_out(); }
 
-bool push_extended_key(unsigned char scan_code) { return !replaying() && push({0, scan_code}); }
+}  // namespace
 
-bool replay_key(unsigned char character, unsigned char scan_code) { return push({character, scan_code}); }
+bool push_key(unsigned char character) { return !kept_out() && push({character, 0}); }
+
+bool push_extended_key(unsigned char scan_code) { return !kept_out() && push({0, scan_code}); }
+
+bool push_recorded_key(unsigned char character, unsigned char scan_code) {
+    return push({character, scan_code});
+}
 
 void set_arrows_steer(bool in_play) { steering_arrows = in_play; }
 
@@ -99,15 +107,15 @@ void reset_keyboard() {
 }
 
 int kbhit() {
-    if (replaying()) {
-        replay_poll();
+    const run_observer& watcher = observer();
+    if (watcher.replay_poll && watcher.replay_poll()) {
         act_on_end_request();
         return key_waiting() ? 1 : 0;
     }
     // A snapshot taken while kbhit looks is a replay's to take at this kbhit.
-    record_wait();
+    if (watcher.wait_begins) watcher.wait_begins();
     const int result = poll_buffer();
-    record_poll();
+    if (watcher.polled) watcher.polled();
     return result;
 }
 
@@ -118,7 +126,7 @@ int getch() {
     }
     // A waiting key is taken at once; only an empty buffer is tested, once a
     // poll, until a key comes.
-    if (!key_waiting()) replay_before_getch();
+    if (!key_waiting() && observer().before_getch) observer().before_getch();
     if (!key_waiting())
         while (!kbhit()) {
         }

@@ -32,9 +32,9 @@ void ungetch(int character);
 // full is dropped; the result says whether it was taken.
 bool push_key(unsigned char character);
 bool push_extended_key(unsigned char scan_code);
-// A replay's keystroke (character 0 and a scan code for an extended key):
+// A recorded keystroke (character 0 and a scan code for an extended key):
 // while a replay runs, it is the only way into the buffer.
-bool replay_key(unsigned char character, unsigned char scan_code);
+bool push_recorded_key(unsigned char character, unsigned char scan_code);
 // Play tells the platform when a round is being played: then the window's
 // arrow keys give the keypad digit of the arrows held instead of their
 // extended keys.

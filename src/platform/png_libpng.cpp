@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/png.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "platform/data_dir.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/png.h"
+#include "platform/snapshot.h"
 
 bool write_snapshot(const char* path) {
     // Written like every file the game writes: whole or not at all, and

@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "platform/driver.h"
-#include "platform/record.h"
-#include "platform/runtime.h"
+#include "platform/end_request.h"
+#include "platform/observer.h"
 
 namespace {
 
@@ -25,6 +25,7 @@ uint64_t held_since_us = 0;
 // replay is exact either way.
 constexpr uint64_t OVERSLEEP_FORGIVEN_US = 2000;
 uint64_t latched_us = 0;
+bool latching = false;
 
 uint64_t real_us() {
     return static_cast<uint64_t>(
@@ -37,15 +38,19 @@ uint64_t real_us() {
 namespace platform {
 
 uint64_t now_us() {
-    if (replaying()) return replay_now_us();
+    uint64_t replayed = 0;
+    if (observer().replay_clock && observer().replay_clock(replayed)) return replayed;
     return display().now_us();
 }
 
+void latch_clock_readings(bool on) {
+    latching = on;
+    latched_us = 0;
+}
+
 uint64_t clock_us() {
-    if (replaying()) return replay_clock_read();
-    const uint64_t now = recording() && !display().virtual_clock ? latched_us : now_us();
-    record_clock_read(now);
-    return now;
+    const uint64_t now = latching && !display().virtual_clock ? latched_us : now_us();
+    return observer().clock_read ? observer().clock_read(now) : now;
 }
 
 void latch_clock() { latched_us = std::max(latched_us, now_us()); }
@@ -73,11 +78,9 @@ double clock_seconds() { return static_cast<double>(clock()) / TICKS_PER_SECOND;
 int64_t time() { return static_cast<int64_t>(std::time(nullptr)); }
 
 void pause_until(uint64_t moment_us) {
-    if (replaying()) {
-        replay_pause_until(moment_us);
-        return;
-    }
-    record_wait();
+    const run_observer& watcher = observer();
+    if (watcher.replay_wait && watcher.replay_wait(moment_us)) return;
+    if (watcher.wait_begins) watcher.wait_begins();
     if (display().virtual_clock) {
         display().wait(moment_us);
         apply_due_events();
@@ -87,7 +90,7 @@ void pause_until(uint64_t moment_us) {
         apply_due_events();
         const uint64_t now = now_us();
         if (now >= moment_us) {
-            if (recording() && now - moment_us < OVERSLEEP_FORGIVEN_US) {
+            if (latching && now - moment_us < OVERSLEEP_FORGIVEN_US) {
                 held_total_us += now - moment_us;
                 latched_us = std::max(latched_us, moment_us);
             } else {
@@ -105,3 +108,18 @@ void delay(int ms) {
 }
 
 }  // namespace platform
+
+void apply_due_events() {
+    const run_observer& watcher = observer();
+    if (watcher.due_first) watcher.due_first(platform::now_us());
+    if (display_is_open()) {
+        display().pump();
+        display().present();
+    }
+    if (watcher.due) watcher.due(platform::now_us());
+}
+
+uint64_t next_due_event_us() {
+    if (end_requested()) return 0;
+    return observer().next_due_us ? observer().next_due_us() : UINT64_MAX;
+}

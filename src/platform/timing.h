@@ -18,11 +18,17 @@ int64_t time();
 
 // Microseconds since program start (virtual under the headless driver).
 uint64_t now_us();
-// The clock as the game reads it, in microseconds: now_us(), recorded or, in a
-// replay, the recorded reading. Every reading the game makes goes through it.
+// The clock as the game reads it, in microseconds: now_us(), or the clock
+// latched at the end of the last wait or poll, as the observer sees it (a
+// replay gives the recorded reading). Every reading the game makes goes
+// through it.
 uint64_t clock_us();
-// The moment a wait or poll ends: a recorded window run's readings take the
-// clock as it was then (see clock_us).
+// Readings of a real clock take the moment the last wait or poll ended, and
+// a wait that oversleeps by less than 2 ms ends for the game when it was
+// asked to (a recording of a window run asks for this, so that its readings
+// repeat as a headless run's do). Off at start.
+void latch_clock_readings(bool on);
+// The moment a wait or poll ends, for latched readings.
 void latch_clock();
 // Real microseconds since program start less the time held, whatever the
 // driver: the clock of the drivers that show something, and the pace a
@@ -37,3 +43,12 @@ void hold_clock(bool held);
 void pause_until(uint64_t moment_us);
 
 }  // namespace platform
+
+// Applies what has become due at the current time: the observer's first work
+// (tools' input, signals), the driver's events and present, then the
+// observer's due work (script commands, the time limit). Called whenever the
+// clock moves and by kbhit.
+void apply_due_events();
+// The earliest moment at which apply_due_events has something to do for the
+// observer (0 when something is due now); UINT64_MAX when nothing is.
+uint64_t next_due_event_us();

@@ -7,7 +7,7 @@
 #include "gamedata/maze.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "platform/runtime.h"
+#include "platform/trace.h"
 #include "play/player.h"
 
 const screen_point door_frame_positions[4] = {{284, 444}, {284, 0}, {0, 189}, {623, 189}};

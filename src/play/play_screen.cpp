@@ -2,7 +2,7 @@
 
 #include "gamedata/room.h"
 #include "gamedata/room_fade.h"
-#include "platform/runtime.h"
+#include "platform/trace.h"
 #include "play/doors.h"
 #include "play/status_bar.h"
 

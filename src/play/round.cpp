@@ -9,7 +9,7 @@
 #include "play/play_screen.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
-#include "platform/runtime.h"
+#include "platform/trace.h"
 #include "platform/timing.h"
 #include "play/creatures.h"
 #include "play/doors.h"

@@ -10,11 +10,11 @@
 
 #include "gamedata/room_fade.h"
 #include "gamedata/text_reader.h"
-#include "platform/graphics.h"
-#include "platform/runtime.h"
-#include "platform/text.h"
 #include "platform/files.h"
-#include "platform/record.h"
+#include "platform/graphics.h"
+#include "platform/observer.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "screens/messages.h"
 #include "screens/name_entry.h"
 
@@ -105,7 +105,7 @@ void take_rows(const std::string& rows) {
 void load_high_scores() {
     text_reader reader;
     std::string replayed;
-    const bool replay = replayed_start_table(replayed);
+    const bool replay = table_from_replay(replayed);
     const bool opened =
         !in_memory_only && !replay && open_text_file(SCORE_FILE, SCORE_FILE_LIMIT, reader, false);
     score_table[0] = score_entry{};
@@ -123,7 +123,7 @@ void load_high_scores() {
             if (!read_row(reader.text, pos, score_table[row])) break;
     }
     sort_high_scores();
-    record_start_table(exact_rows());
+    tell_table_started(exact_rows());
 }
 
 void sort_high_scores() {
@@ -148,12 +148,12 @@ bool save_high_scores() {
         text += entry.name[0] ? entry.name : "?";
         text += '\n';
     }
-    record_end_table(exact_rows());
+    tell_table_saving(exact_rows());
     bool saved = true;
     std::string reason;
     // A replay never touches the directory's table: it gives the recorded
     // run's outcome, so that it ends as that run did.
-    if (replayed_table_save(saved, reason)) {
+    if (table_save_from_replay(saved, reason)) {
         if (!saved)
             std::fprintf(stderr, "nidrel: %s: not saved in the recorded run: %s\n", SCORE_FILE,
                          reason.c_str());
@@ -161,7 +161,7 @@ bool save_high_scores() {
     }
     if (in_memory_only) return true;
     saved = save_file(SCORE_FILE, text, reason);
-    record_table_save(saved, reason);
+    tell_table_saved(saved, reason);
     if (!saved) std::fprintf(stderr, "nidrel: %s: not saved: %s\n", SCORE_FILE, reason.c_str());
     return saved;
 }

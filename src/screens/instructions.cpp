@@ -5,7 +5,7 @@
 #include "gamedata/room_fade.h"
 #include "gamedata/text_reader.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/trace.h"
 #include "platform/text.h"
 #include "screens/messages.h"
 

@@ -2,11 +2,12 @@
 
 #include <cstring>
 
+#include "platform/end_request.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/runtime.h"
 #include "platform/text.h"
 #include "platform/timing.h"
+#include "platform/trace.h"
 #include "screens/high_scores.h"
 #include "screens/messages.h"
 

@@ -12,7 +12,7 @@
 #include "gamedata/round_files.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "harness/harness.h"
 #include "play/round_check.h"
 
 namespace {
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("NIDREL_VIDEO", "headless", 1);
-    if (!platform_start()) return 2;
+    if (!harness_start()) return 2;
     registerbgidriver();
     int driver = VGA, mode = VGAHI;
     initgraph(&driver, &mode, "");

@@ -21,7 +21,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
-#include "platform/runtime.h"
+#include "platform/end_request.h"
 #include "platform/timing.h"
 #include "play/creatures.h"
 #include "play/play_screen.h"

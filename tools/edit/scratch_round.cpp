@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "platform/end_request.h"
 #include "play/round.h"
 #include "play/status_bar.h"
 #include "screens/messages.h"

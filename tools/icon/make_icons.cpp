@@ -18,7 +18,8 @@
 #include "gamedata/room.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "harness/harness.h"
+#include "platform/png.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     setenv("NIDREL_VIDEO", "headless", 1);
     unsetenv("NIDREL_SHOT");
     unsetenv("NIDREL_SCRIPT");
-    if (!platform_start()) return 2;
+    if (!harness_start()) return 2;
     try {
         return make_icons(argv[1]);
     } catch (const program_exit& ending) {

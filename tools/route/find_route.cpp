@@ -37,8 +37,11 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/record.h"
-#include "platform/runtime.h"
+#include "harness/record.h"
+#include "harness/harness.h"
+#include "harness/trace_file.h"
+#include "platform/end_request.h"
+#include "harness/tool_hooks.h"
 #include "platform/timing.h"
 #include "play/doors.h"
 #include "play/player.h"
@@ -608,7 +611,7 @@ int main(int argc, char** argv) {
     }
     game_args.push_back(nullptr);
     // With NIDREL_RECORD the route's game is recorded as the binary records one.
-    if (!platform_start() || !start_record_replay(static_cast<int>(game_args.size() - 1), game_args.data()))
+    if (!harness_start() || !start_recording_or_replay(static_cast<int>(game_args.size() - 1), game_args.data()))
         return 2;
     set_trace_observer(observe);
     set_input_source(drive);

@@ -39,7 +39,9 @@
 #include "frame/startup.h"
 #include "core/program_end.h"
 #include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "harness/harness.h"
+#include "platform/end_request.h"
+#include "harness/tool_hooks.h"
 #include "platform/timing.h"
 #include "play/creatures.h"
 #include "play/player.h"
@@ -403,7 +405,7 @@ int main(int argc, char** argv) {
         // that names keep being entered.
         if (counted.sessions > 0 && below(4) == 0) restore_table(home);
         setenv("NIDREL_SEED", std::to_string(session_seed).c_str(), 1);
-        if (!platform_start()) {
+        if (!harness_start()) {
             setup_fault = true;
             break;
         }

@@ -1,12 +1,12 @@
 // The headless driver: nothing is shown and no event comes; the clock is
 // virtual, starts at 0 and moves only when a wait jumps it forward.
-#include "platform/driver.h"
+#include "drivers/drivers.h"
 
 namespace {
 
 uint64_t virtual_us = 0;
 
-bool open(int, bool, char*, int) { return true; }
+bool open(const display_settings&, char*, int) { return true; }
 void nothing() {}
 void wait(uint64_t until_us) {
     if (until_us > virtual_us) virtual_us = until_us;

@@ -1,4 +1,4 @@
-#include "platform/tool_hooks.h"
+#include "harness/tool_hooks.h"
 
 namespace {
 

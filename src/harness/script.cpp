@@ -1,4 +1,4 @@
-#include "platform/script.h"
+#include "harness/script.h"
 
 #include <algorithm>
 #include <cstring>

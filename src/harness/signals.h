@@ -5,7 +5,5 @@
 void install_signal_handlers();
 // A signal came since the last take_signal: true once, then false.
 bool take_signal();
-// A signal came and was not yet taken.
-bool signal_pending();
 // A signal has come at any time in this run.
 bool signal_ever_arrived();

@@ -1,16 +1,16 @@
-#include "platform/script_queue.h"
+#include "harness/script_queue.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "harness/record.h"
+#include "harness/script.h"
+#include "harness/switches.h"
 #include "platform/end_request.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
-#include "platform/record.h"
-#include "platform/runtime.h"
-#include "platform/script.h"
-#include "platform/switches.h"
+#include "platform/snapshot.h"
 #include "platform/timing.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The SDL2 window: page 0 shown through the palette, scaled by whole numbers;
 // keys fed to the keyboard buffer as the DOS console gave them.
-#include "platform/window_driver.h"
+#include "drivers/window_driver.h"
 
 #include <SDL.h>
 #include <poll.h>
@@ -15,14 +15,15 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/display_fd.h"
-#include "platform/controller.h"
-#include "platform/driver.h"
+#include "drivers/controller.h"
+#include "drivers/display_fd.h"
+#include "drivers/drivers.h"
+#include "drivers/present.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
-#include "platform/present.h"
-#include "platform/runtime.h"
+#include "platform/end_request.h"
+#include "platform/snapshot.h"
 #include "platform/timing.h"
 
 namespace {
@@ -785,8 +786,10 @@ bool open_with_renderer(int scale, bool fullscreen, char* error, int error_size)
 
 }  // namespace
 
-bool window_open(int scale, bool fullscreen, char* error, int error_size) {
+bool window_open(const display_settings& settings, char* error, int error_size) {
     if (window != nullptr) return true;
+    int scale = settings.scale;
+    const bool fullscreen = settings.fullscreen;
     // The platform layer handles SIGINT and SIGTERM itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -820,7 +823,7 @@ bool window_open(int scale, bool fullscreen, char* error, int error_size) {
     // SDL would make even the window surface a GL texture; plain memory sent
     // to the display costs a small fraction of that.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    use_surface = !window_renderer_setting();
+    use_surface = !settings.renderer;
     if (use_surface && !open_with_surface(scale, fullscreen)) use_surface = false;
     if (!use_surface && !open_with_renderer(scale, fullscreen, error, error_size)) {
         window_close();

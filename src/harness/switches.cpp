@@ -1,13 +1,14 @@
-#include "platform/switches.h"
+#include "harness/switches.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "drivers/drivers.h"
+#include "harness/record.h"
+#include "harness/script.h"
 #include "platform/driver.h"
-#include "platform/record.h"
-#include "platform/script.h"
 #include "platform/timing.h"
 
 namespace {
@@ -94,6 +95,11 @@ bool take_switches(const char* (*lookup)(const char* name)) {
         shot_path = shot;
         have_shot_path = true;
     }
+    display_settings settings;
+    settings.scale = scale_setting;
+    settings.fullscreen = fullscreen_setting;
+    settings.renderer = renderer_setting;
+    set_display_settings(settings);
     return true;
 }
 
@@ -105,7 +111,7 @@ uint16_t startup_seed() {
     return seed;
 }
 
-bool headless_video() { return &display() == &headless_display; }
+bool headless_video() { return headless_display_in_use(); }
 int window_scale_setting() { return scale_setting; }
 bool window_fullscreen_setting() { return fullscreen_setting; }
 bool window_renderer_setting() { return renderer_setting; }

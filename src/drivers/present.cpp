@@ -1,4 +1,4 @@
-#include "platform/present.h"
+#include "drivers/present.h"
 
 #include <bit>
 #include <cstring>

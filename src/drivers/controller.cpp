@@ -1,4 +1,4 @@
-#include "platform/controller.h"
+#include "drivers/controller.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,13 +9,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/controller.h"
-#include "platform/driver.h"
+#include "drivers/controller.h"
+#include "drivers/drivers.h"
+#include "drivers/present.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/present.h"
-#include "platform/runtime.h"
+#include "platform/end_request.h"
+#include "platform/snapshot.h"
 #include "platform/timing.h"
 
 // The page's side. Each returns at once except js_wait, which gives the
@@ -208,7 +209,7 @@ void on_save(const char* path, bool ok) {
 // with video=headless keeps its table too).
 [[maybe_unused]] const bool saves_watched = (set_save_observer(on_save), true);
 
-bool open(int, bool, char* error, int error_size) {
+bool open(const display_settings&, char* error, int error_size) {
     if (!js_open()) {
         std::snprintf(error, static_cast<std::size_t>(error_size), "no canvas on the page");
         return false;

@@ -3,9 +3,11 @@
 #pragma once
 #include <cstdint>
 
-// Opens the window at the given whole scale (0: the largest up to 2 that fits
-// the desktop). On failure writes a reason into error and returns false.
-bool window_open(int scale, bool fullscreen, char* error, int error_size);
+#include "platform/driver.h"
+
+// Opens the window at the settings' whole scale (0: the largest up to 2 that
+// fits the desktop). On failure writes a reason into error and returns false.
+bool window_open(const display_settings& settings, char* error, int error_size);
 void window_close();
 bool window_is_open();
 // Handles waiting window events (keys into the keyboard buffer, the close

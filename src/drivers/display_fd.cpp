@@ -1,6 +1,6 @@
 // Kept apart from the window driver: the X headers define names (None,
 // True, Status, ...) that would clash there.
-#include "platform/display_fd.h"
+#include "drivers/display_fd.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

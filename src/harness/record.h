@@ -19,7 +19,7 @@ constexpr std::size_t RECORDING_FILE_LIMIT = 256u << 20;
 
 // Called after platform_start with the command line: creates the recording,
 // or reads the recording to replay and checks it. On a fault prints "nidrel: NAME:LINE: reason" and returns false.
-bool start_record_replay(int argc, char** argv);
+bool start_recording_or_replay(int argc, char** argv);
 // Replaying: checks every data file the recording names, in the folder the
 // game plays in; on a fault prints "nidrel: FILE:0: reason", stops replaying
 // and returns false (the caller ends the run with status 2).

@@ -1,4 +1,4 @@
-#include "platform/record.h"
+#include "harness/record.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,11 +14,12 @@
 #include <set>
 #include <vector>
 
+#include "harness/sha256.h"
 #include "platform/driver.h"
+#include "platform/end_request.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
-#include "platform/runtime.h"
-#include "platform/sha256.h"
+#include "platform/snapshot.h"
 #include "platform/timing.h"
 
 // The encoding, after the first line, one item a line unless said:
@@ -486,9 +487,9 @@ void go_astray(const std::string& event) {
 
 void apply_side_item(const item& i) {
     if (i.kind == token::key)
-        replay_key(static_cast<unsigned char>(i.value), 0);
+        push_recorded_key(static_cast<unsigned char>(i.value), 0);
     else if (i.kind == token::extended)
-        replay_key(0, static_cast<unsigned char>(i.value));
+        push_recorded_key(0, static_cast<unsigned char>(i.value));
     else if (i.kind == token::shot)
         write_snapshot(events[i.value].c_str());
 }
@@ -569,7 +570,7 @@ void forget_replay() {
 bool recording() { return current == mode::record; }
 bool replaying() { return current == mode::replay; }
 
-bool start_record_replay(int argc, char** argv) {
+bool start_recording_or_replay(int argc, char** argv) {
     const auto variable = [](const char* name) -> const char* {
         const char* value = std::getenv(name);
         return (value && *value) ? value : nullptr;
@@ -577,6 +578,7 @@ bool start_record_replay(int argc, char** argv) {
     const char* record = variable("NIDREL_RECORD");
     const char* replay = variable("NIDREL_REPLAY");
     current = mode::off;
+    platform::latch_clock_readings(false);
     forget_replay();
     sha256_begin(trace_digest);
     if (record && replay) return fault("NIDREL_REPLAY", 0, "cannot be given with NIDREL_RECORD");
@@ -598,6 +600,7 @@ bool start_record_replay(int argc, char** argv) {
     std::string reason;
     if (!open_recording(record, reason)) return fault(record, 0, "cannot create recording: " + reason);
     current = mode::record;
+    platform::latch_clock_readings(true);
     pending = std::string(RECORDING_FIRST_LINE) + "\n";
     write_line(std::string("driver ") + display().name);
     for (int i = 1; i < argc; ++i) write_line("arg " + escaped(argv[i], false));

@@ -1,15 +1,16 @@
-#include "platform/signals.h"
+#include "harness/signals.h"
 
 #include <csignal>
 #include <initializer_list>
 
+#include "platform/end_request.h"
+
 namespace {
 
-volatile std::sig_atomic_t signal_seen = 0;
 volatile std::sig_atomic_t signal_arrived = 0;  // stays set
 
 void on_signal(int) {
-    signal_seen = 1;
+    note_end_signal();
     signal_arrived = 1;
 }
 
@@ -31,12 +32,6 @@ void install_signal_handlers() {
     for (const int number : {SIGPIPE, SIGXFSZ}) sigaction(number, &ignore, nullptr);
 }
 
-bool take_signal() {
-    if (!signal_seen) return false;
-    signal_seen = 0;
-    return true;
-}
-
-bool signal_pending() { return signal_seen != 0; }
+bool take_signal() { return take_end_signal(); }
 
 bool signal_ever_arrived() { return signal_arrived != 0; }
