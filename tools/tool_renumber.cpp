@@ -70,8 +70,10 @@ bool names_of_round(int n, std::vector<std::string>& names) {
     }
     std::vector<std::string> rooms;
     bool image = false, maze = false;
-    errno = 0;
-    while (const dirent* entry = ::readdir(folder)) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (entry == nullptr) break;
         const std::string name = entry->d_name;
         if (!room_of(name, suffix).empty())
             rooms.push_back(name);
@@ -144,7 +146,8 @@ int renumber_round(int argc, char** argv) {
         return 1;
     }
     if (!taken.empty()) {
-        for (const std::string& name : taken) std::fprintf(stderr, "nidrel-tool: %s exists\n", name.c_str());
+        for (const std::string& name : taken)
+            std::fprintf(stderr, "nidrel-tool: %s exists\n", name.c_str());
         std::fprintf(stderr, "nidrel-tool: round %d not renumbered; nothing renamed\n", from);
         return 1;
     }
@@ -155,13 +158,17 @@ int renumber_round(int argc, char** argv) {
     for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, number);
     sigprocmask(SIG_BLOCK, &ending, &previous);
     std::size_t done = 0;
-    for (; done < sources.size(); ++done)
-        if (!rename_no_replace(sources[done], renamed(sources[done], from, to))) break;
+    int reason = 0;
+    for (; done < sources.size(); ++done) {
+        if (rename_no_replace(sources[done], renamed(sources[done], from, to))) continue;
+        reason = errno;
+        break;
+    }
     int status = 0;
     if (done < sources.size()) {
         status = 1;
         std::fprintf(stderr, "nidrel-tool: cannot rename %s to %s: %s\n", sources[done].c_str(),
-                     renamed(sources[done], from, to).c_str(), std::strerror(errno));
+                     renamed(sources[done], from, to).c_str(), std::strerror(reason));
         bool whole = true;
         for (std::size_t k = done; k-- > 0;) {
             const std::string now = renamed(sources[k], from, to);
@@ -170,7 +177,9 @@ int renumber_round(int argc, char** argv) {
                          sources[k].c_str(), std::strerror(errno));
             whole = false;
         }
-        if (whole)
+        if (done == 0)
+            std::fprintf(stderr, "nidrel-tool: round %d not renumbered; nothing renamed\n", from);
+        else if (whole)
             std::fprintf(stderr, "nidrel-tool: round %d not renumbered; %zu renamed file%s put back\n",
                          from, done, done == 1 ? "" : "s");
         else
