@@ -516,14 +516,16 @@ const char* kind_name(token kind) {
 }
 
 // A window replay keeps the recorded pace: it waits until the real clock,
-// less the time paused, reaches the replay's clock.
+// less the time paused, reaches the replay's clock. The driver's wait counts
+// from now_us(), which in a replay is the replay's clock: the time left is
+// added to that.
 void keep_pace() {
     if (display().virtual_clock || !display_is_open()) return;
     for (;;) {
         apply_due_events();
         const uint64_t real = platform::real_clock_us();
         if (real >= replay_us || end_requested()) return;
-        display().wait(std::min<uint64_t>(replay_us, real + 20000));
+        display().wait(platform::now_us() + std::min<uint64_t>(replay_us - real, 20000));
     }
 }
 

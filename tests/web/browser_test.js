@@ -5,7 +5,8 @@
 // controller plays; a browser
 // that refuses to store it is told on the console and the game goes on; a
 // script fetched from an address ending in the name of one of the game's
-// files leaves that file alone.
+// files leaves that file alone; a replay keeps the recorded pace without
+// keeping the browser busy.
 //
 // node browser_test.js WEB_BUILD NATIVE_NIDREL DATA_DIR OUT_DIR [--measure]
 // OUT_DIR receives the screenshots (title, scores, play, name entry) and,
@@ -554,6 +555,45 @@ async function main() {
     await keptTableIs('after a reload');
     console.log('ok: the table kept in the browser is the one stored before');
     await evilContext.close();
+
+    // 9. A recording replayed in the page (put into its file system before
+    // the game starts and named by replay=) plays to the recorded trace, no
+    // faster than it was recorded, and its waits let the browser rest: over
+    // a second of it the page is asked for a turn about as often as the
+    // pace needs (at most about once a millisecond, as the game polls), not
+    // over and over at once.
+    const replayContext = await browser.newContext();
+    const replayPage = await replayContext.newPage();
+    const replayLog = watchConsole(replayPage);
+    await replayPage.addInitScript(text => {
+      window.Module = { preRun: [() => FS.writeFile('/tmp/window.rec', text)] };
+    }, fs.readFileSync(path.join(demo, 'window.rec'), 'utf8'));
+    const replayStart = Date.now();
+    await replayPage.goto(url.replace(/seed=\d+&/, '') + '&replay=/tmp/window.rec');
+    await replayLog.waitFor(/^\d+ screen title$/);
+    const turns = await replayPage.evaluate(() => new Promise(resolve => {
+      const wait = Module.nidrel.wait;
+      let count = 0;
+      Module.nidrel.wait = (ms, wakeUp) => {
+        count++;
+        wait(ms, wakeUp);
+      };
+      setTimeout(() => {
+        Module.nidrel.wait = wait;
+        resolve(count);
+      }, 1000);
+    }));
+    if (turns > 2000) fail('a replay in the page asked for ' + turns + ' turns of the browser in a second');
+    await replayLog.waitFor(/^\d+ end \d+$/);
+    const replayMs = Date.now() - replayStart;
+    const replayTrace = replayLog.lines.filter(l => /^\d+ [a-z]/.test(l)).join('\n') + '\n';
+    const recordedTrace = fs.readFileSync(path.join(demo, 'window.trace'), 'utf8');
+    if (replayTrace !== recordedTrace) fail('the replay in the page gave:\n' + replayTrace);
+    const recordedMs = Number(/(\d+) end \d+\n$/.exec(recordedTrace)[1]);
+    if (replayMs < recordedMs) fail('the replay in the page took ' + replayMs + ' ms, less than the ' + recordedMs + ' ms recorded');
+    console.log('ok: a replay in the page gives the recorded trace in ' + replayMs + ' ms (' + recordedMs +
+                ' ms recorded), with ' + turns + ' turns of the browser in a second');
+    await replayContext.close();
   } finally {
     await browser.close();
     server.close();
