@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, where missing,
-# and the browser test's playwright-core (tests/web/package-lock.json) into
-# tests/web/node_modules.
+# Installs the Debian packages that are missing. With --play, only what
+# building and playing the game needs; else also what the tests, the fuzzing,
+# the package and the web build need, and the browser test's playwright-core
+# (tests/web/package-lock.json) into tests/web/node_modules.
+#   setup-debian.sh [--play]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+case "${1:-}" in
+  "" | --play) ;;
+  *) echo "usage: setup-debian.sh [--play]" >&2; exit 2 ;;
+esac
+. "$top/scripts/apt-install.sh"
 
-# The web build and its tests: Debian's emscripten, chromium and (where no
-# node is installed yet) nodejs and npm. A node from elsewhere brings its
-# own npm, which Debian's npm package would conflict with.
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data
+# The compiler and build tools, SDL2 for the window, libpng for snapshots,
+# and the Hershey fonts whose glyphs are built into the game.
+play_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data)
+if [ "${1:-}" = "--play" ]; then
+  apt_install "${play_packages[@]}"
+  exit 0
+fi
+
+# The tests and benchmarks, the window tests under Xvfb, fuzzing with clang,
+# the package and its checks, and the web build and its tests: Debian's
+# emscripten, chromium and (where no node is installed yet) nodejs and npm.
+# A node from elsewhere brings its own npm, which Debian's npm package would
+# conflict with.
+packages=("${play_packages[@]}"
           libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev clang libclang-rt-dev
           dpkg-dev file lintian desktop-file-utils appstream man-db emscripten chromium)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
-. "$top/scripts/apt-install.sh"
 apt_install "${packages[@]}"
 
 # playwright-core drives Debian's /usr/bin/chromium; it never fetches a

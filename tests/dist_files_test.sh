@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The files an installed game brings besides the programs: the menu entry and
-# the AppStream metadata pass their validators, the manual page formats
-# without a warning, and the icons made from the title room have their sizes.
+# the AppStream metadata pass their validators, the metadata names as many
+# rounds as the game plays through in data/ and the project's licence, the
+# manual page formats without a warning, and the icons made from the title
+# room have their sizes.
 #   dist_files_test.sh SOURCE_DIST_DIR BUILD_DIST_DIR
 set -euo pipefail
 source_dist=$1
@@ -15,6 +17,13 @@ fail() {
 desktop-file-validate "$source_dist/org.nidrel.nidrel.desktop" || fail "desktop entry"
 appstreamcli validate --no-net --pedantic "$build_dist/org.nidrel.nidrel.metainfo.xml" ||
   fail "AppStream metadata"
+rounds=0
+while [ -e "$source_dist/../data/0.$rounds" ]; do rounds=$((rounds + 1)); done
+words=(no one two three four five six seven eight nine ten)
+grep -q "comes with ${words[$rounds]} round" "$build_dist/org.nidrel.nidrel.metainfo.xml" ||
+  fail "AppStream metadata does not say the game comes with ${words[$rounds]} rounds"
+grep -q "<project_license>MIT</project_license>" "$build_dist/org.nidrel.nidrel.metainfo.xml" ||
+  fail "AppStream metadata names no MIT licence"
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
   man --warnings -E UTF-8 -l -Tutf8 -Z "$build_dist/nidrel.6" 2>&1 > /dev/null)
 [ -z "$warnings" ] || fail "manual page: $warnings"

@@ -114,6 +114,11 @@ play NIDREL_SCRIPT="$work/quit.script" NIDREL_TRACE="$work/own.trace" nidrel -r"
   fail "the game on the user's round ended with status $?"
 grep -q "^0 round $own$" "$work/own.trace" || fail "the user's round $own was not played"
 
+# The description says how many rounds ship.
+words=(no one two three four five six seven eight nine ten)
+dpkg-deb -f "$deb" Description | grep -q "comes with ${words[$own]} round" ||
+  fail "the description does not say the game comes with ${words[$own]} rounds"
+
 # The shipped rounds pass the installed tool's check.
 for round in $(seq 0 $((own - 1))); do
   (cd /usr/share/games/nidrel && timeout 120 /usr/games/nidrel-tool check "$round") ||

@@ -175,6 +175,13 @@ run_result run_program(const char* binary, const std::string& dir,
     return run_binary(binary, dir, args, env, setup);
 }
 
+run_result run_program_with(const char* binary, const std::string& dir,
+                            const std::vector<std::string>& args,
+                            const std::map<std::string, std::string>& env,
+                            const run_setup& setup) {
+    return run_binary(binary, dir, args, env, setup);
+}
+
 std::vector<std::string> trace_events(const std::string& trace) {
     std::vector<std::string> events;
     std::istringstream lines(trace);

@@ -62,6 +62,11 @@ run_result run_program(const char* binary, const std::string& dir,
                        const std::map<std::string, std::string>& env = {},
                        int signal_after_ms = 0, int signal = 0);
 
+run_result run_program_with(const char* binary, const std::string& dir,
+                            const std::vector<std::string>& args,
+                            const std::map<std::string, std::string>& env,
+                            const run_setup& setup);
+
 // A trace's events without their times.
 std::vector<std::string> trace_events(const std::string& trace);
 

@@ -4,8 +4,9 @@
 // closed) on the headless driver and writes a snapshot of the last.
 //   nidrel-tool check ROUND
 // lists the problems of a round's files (tool_check.cpp).
-// convert, map, new, edit and verify are in tool_convert.cpp, tool_map.cpp,
-// tool_new.cpp, tool_edit.cpp (the editor itself in edit/) and tool_verify.cpp.
+// convert, map, new, renumber, edit and verify are in tool_convert.cpp,
+// tool_map.cpp, tool_new.cpp, tool_renumber.cpp, tool_edit.cpp (the editor
+// itself in edit/) and tool_verify.cpp.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include "tool_convert.h"
 #include "tool_map.h"
 #include "tool_new.h"
+#include "tool_renumber.h"
 #include "tool_edit.h"
 #include "tool_verify.h"
 
@@ -39,7 +41,8 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n"
                          "  nidrel-tool check ROUND               every problem of the round, one a line\n");
-    std::fprintf(stderr, "%s%s%s%s%s", convert_usage, map_usage, new_usage, edit_usage, verify_usage);
+    std::fprintf(stderr, "%s%s%s%s%s%s", convert_usage, map_usage, new_usage, renumber_usage,
+                 edit_usage, verify_usage);
     return 2;
 }
 
@@ -95,6 +98,10 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return tool_check(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "new") == 0) {
         const int status = new_round(argc - 2, argv + 2);
+        return status < 0 ? usage() : status;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "renumber") == 0) {
+        const int status = renumber_round(argc - 2, argv + 2);
         return status < 0 ? usage() : status;
     }
     if (argc >= 2 && std::strcmp(argv[1], "edit") == 0) {

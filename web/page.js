@@ -8,6 +8,11 @@
   // Arrow keys held, as the driver reads them with each key.
   const ARROW_BITS = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 4, ArrowRight: 8 };
   const GAME_DIR = '/game', SAVED_DIR = '/saved', TABLE = 'hiscores.dat';
+  // Switches whose value is the address of a file that the page fetches.
+  // Each is kept under a fixed name of its own outside the game's folder,
+  // so that no address can put a file where the rounds or the table are.
+  const FETCHED_DIR = '/fetched';
+  const FETCHED = { NIDREL_SCRIPT: 'script' };
 
   const page = {
     keys: [],
@@ -260,12 +265,12 @@
   // (?NIDREL_SEED=5). trace goes to the console; script is fetched from the
   // server; args are the game's command-line options.
   function switches() {
-    const found = { env: {}, script: null, args: [] };
+    const found = { env: {}, fetched: {}, args: [] };
     new URLSearchParams(location.search).forEach((value, key) => {
       const name = key.startsWith('NIDREL_') ? key : 'NIDREL_' + key.toUpperCase();
       if (key === 'args') found.args = value.split(/\s+/).filter(a => a !== '');
       else if (name === 'NIDREL_TRACE') { if (value !== '' && value !== '0') found.env[name] = '/dev/stdout'; }
-      else if (name === 'NIDREL_SCRIPT') found.script = value;
+      else if (name in FETCHED) found.fetched[name] = value;
       else found.env[name] = value;
     });
     return found;
@@ -286,16 +291,19 @@
       if (error) console.error('nidrel: ' + TABLE + ': not read from the browser: ' + (error.message || error));
       removeRunDependency('nidrel-saved');
     });
-    if (given.script !== null) {
-      // Fetched from the server; kept under its own name in the game's folder.
-      const name = given.script.split('/').pop();
-      ENV.NIDREL_SCRIPT = name;
-      addRunDependency('nidrel-script');
-      fetch(given.script)
+    // The game starts once every fetch has ended; one that failed leaves
+    // no file, which the game then reports as it reports a missing one.
+    FS.mkdirTree(FETCHED_DIR);
+    Object.keys(given.fetched).forEach(name => {
+      const address = given.fetched[name];
+      const file = FETCHED_DIR + '/' + FETCHED[name];
+      ENV[name] = file;
+      addRunDependency('nidrel-' + name);
+      fetch(address)
         .then(response => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
-        .then(bytes => FS.writeFile(GAME_DIR + '/' + name, new Uint8Array(bytes)))
-        .catch(why => console.error('nidrel: ' + given.script + ': not fetched: ' + why))
-        .finally(() => removeRunDependency('nidrel-script'));
-    }
+        .then(bytes => FS.writeFile(file, new Uint8Array(bytes)))
+        .catch(why => console.error('nidrel: ' + address + ': not fetched: ' + why))
+        .finally(() => removeRunDependency('nidrel-' + name));
+    });
   });
 })();

@@ -43,7 +43,7 @@ int16_t parse_number(const char* text) {
     const char* p = text + 1;
     while (*p >= '0' && *p <= '9') {
         value += *p - '0';
-        if (value > 10000) return -1;
+        if (value > OPTION_NUMBER_LIMIT) return -1;
         ++p;
         if (*p >= '0' && *p <= '9') value *= 10;
     }

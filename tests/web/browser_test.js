@@ -3,13 +3,17 @@
 // pixel; the keypad and the arrow keys steer; a game ends in name entry with
 // typed keys; the table is kept in the browser across reloads; a game
 // controller plays; a browser
-// that refuses to store it is told on the console and the game goes on.
+// that refuses to store it is told on the console and the game goes on; a
+// script fetched from an address ending in the name of one of the game's
+// files leaves that file alone; a replay keeps the recorded pace without
+// keeping the browser busy.
 //
 // node browser_test.js WEB_BUILD NATIVE_NIDREL DATA_DIR OUT_DIR [--measure]
 // OUT_DIR receives the screenshots (title, scores, play, name entry) and,
 // with --measure, figures: first frame, CPU idle at the title and in play.
 'use strict';
 
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -61,15 +65,22 @@ function nativeTrace(name, script, table) {
 
 // A game that dies at once (seed 5), enters the name "Ada", goes back to the
 // title and ends there: two saves of the table.
+// A script served under names of the game's own files.
+const evilScript = 'wait 0.5\nshot title.png\nkey s\nwait 0.5\nquit\n';
+const evilPaths = ['evil/hiscores.dat', 'evil/0.0', 'evil/maze.0'];
+
 const refusedScript = 'wait 1\nkey x\nwait 0.5\nkey 9\nwait 3\nkey space\nwait 1\nkey A\nwait 0.1\nkey d\n' +
   'wait 0.1\nkey a\nwait 0.1\nkey enter\nwait 1\nkey space\nwait 1\nquit\n';
 
 // The page's files over HTTP on 127.0.0.1, on a free port.
+// extra maps a path under the page's folder (as "demo.script" or
+// "evil/0.0") to the file served there.
 function serve(root, extra) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
   const server = http.createServer((request, response) => {
-    const name = path.basename(new URL(request.url, 'http://x').pathname);
-    const file = extra[name] || path.join(root, name);
+    const asked = new URL(request.url, 'http://x').pathname.slice(1);
+    const name = path.basename(asked);
+    const file = extra[asked] || path.join(root, name);
     if (!fs.existsSync(file)) {
       response.writeHead(404);
       response.end();
@@ -134,6 +145,27 @@ async function canvasPixels(page) {
     return btoa(text);
   });
   return Buffer.from(base64, 'base64');
+}
+
+// A file of the page's file system.
+async function pageFile(page, name) {
+  const base64 = await page.evaluate(name => {
+    const bytes = FS.readFile(name);
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, name);
+  return Buffer.from(base64, 'base64');
+}
+
+const sha256 = bytes => crypto.createHash('sha256').update(bytes).digest('hex');
+
+// A snapshot's pixels as RGBA bytes, as the canvas gives them.
+function rgbaOf(shot) {
+  const rgba = Buffer.alloc(WIDTH * HEIGHT * 4, 255);
+  for (let i = 0; i < WIDTH * HEIGHT; i++) shot.palette.copy(rgba, i * 4, shot.indices[i] * 3, shot.indices[i] * 3 + 3);
+  return rgba;
 }
 
 // How many pixels of the canvas differ from the snapshot's colours.
@@ -203,7 +235,11 @@ async function main() {
   const demo = path.join(dataDir, '..', 'tests', 'demo');
   const refusedFile = path.join(outDir, 'refused.script');
   fs.writeFileSync(refusedFile, refusedScript);
-  const server = await serve(webBuild, { 'demo.script': path.join(demo, 'demo.script'), 'refused.script': refusedFile });
+  const evilFile = path.join(outDir, 'evil.script');
+  fs.writeFileSync(evilFile, evilScript);
+  const served = { 'demo.script': path.join(demo, 'demo.script'), 'refused.script': refusedFile };
+  for (const p of evilPaths) served[p] = evilFile;
+  const server = await serve(webBuild, served);
   const url = 'http://127.0.0.1:' + server.address().port + '/nidrel.html?seed=' + SEED + '&trace=1';
   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
   try {
@@ -468,6 +504,96 @@ async function main() {
     if (refusals.length !== 2) fail('the refused saves were told as:\n' + refusedLog.lines.join('\n'));
     console.log('ok: a refused save is told on the console (' + refusals[0] + ') and the game goes on to its end');
     await refusing.close();
+
+    // 8. A script fetched from an address whose last part is the name of
+    // one of the game's files (the table, a room, a maze) plays as that
+    // script, and leaves that file as it was: the stored table and the
+    // shipped rounds.
+    const keptTable = '4321\nKept Player\n' + [2, 3, 4, 5, 6, 7, 8, 9, 10].map(i => (1100 - 100 * i) + '\nKeeper ' + i + '\n').join('');
+    const evilNative = nativeShots('evil', evilScript, keptTable, 'trace');
+    const evilTrace = fs.readFileSync(path.join(outDir, 'native-evil', 'trace'), 'utf8');
+    const shipped = fs.readdirSync(dataDir).filter(f => /^(\d+\.\d+|maze\.\d+|image\.\d+|instr\.dat)$/.test(f));
+    const evilContext = await browser.newContext();
+    const evil = await evilContext.newPage();
+    const evilLog = watchConsole(evil);
+    await evil.goto(url);
+    await evilLog.waitFor(/^\d+ screen title$/);
+    await evil.evaluate(table => new Promise((resolve, reject) => {
+      FS.writeFile('/saved/hiscores.dat', table);
+      FS.syncfs(false, error => (error ? reject(error) : resolve()));
+    }), keptTable);
+    const keptTableIs = async (what) => {
+      const stored = await evil.evaluate(() => new TextDecoder().decode(FS.readFile('/saved/hiscores.dat')));
+      if (stored !== keptTable) fail(what + ' the stored table is:\n' + stored);
+    };
+    for (const served of evilPaths) {
+      evilLog.clear();
+      await evil.goto(url + '&video=headless&script=' + served);
+      // Once the game has ended and the browser has answered every save.
+      try {
+        await evil.waitForFunction(() => / reload to play again/.test(document.getElementById('message').textContent), null,
+                                   { timeout: EVENT_MS });
+      } catch (error) {
+        fail('with script=' + served + ' the game did not end; the page says "' +
+             await evil.evaluate(() => document.getElementById('message').textContent) + '"; console:\n' + evilLog.lines.join('\n'));
+      }
+      const played = evilLog.lines.filter(l => /^\d+ [a-z]/.test(l)).join('\n') + '\n';
+      if (played !== evilTrace) fail('with script=' + served + ' the page played:\n' + played + 'console:\n' + evilLog.lines.join('\n'));
+      await keptTableIs('after script=' + served);
+      const changed = [];
+      for (const file of shipped)
+        if (sha256(await pageFile(evil, '/game/' + file)) !== sha256(fs.readFileSync(path.join(dataDir, file)))) changed.push(file);
+      if (changed.length) fail('after script=' + served + ' these shipped files differ: ' + changed.join(' '));
+      expectSame(rgbaOf(decodePalettePng(await pageFile(evil, '/game/title.png'))), evilNative('title.png'),
+                 'the title shot with script=' + served);
+      console.log('ok: script=' + served + ' plays as the script says and leaves the table and the rounds alone');
+    }
+    // The browser's own copy, read afresh by a new visit.
+    evilLog.clear();
+    await evil.goto(url);
+    await evilLog.waitFor(/^\d+ screen title$/);
+    await keptTableIs('after a reload');
+    console.log('ok: the table kept in the browser is the one stored before');
+    await evilContext.close();
+
+    // 9. A recording replayed in the page (put into its file system before
+    // the game starts and named by replay=) plays to the recorded trace, no
+    // faster than it was recorded, and its waits let the browser rest: over
+    // a second of it the page is asked for a turn about as often as the
+    // pace needs (at most about once a millisecond, as the game polls), not
+    // over and over at once.
+    const replayContext = await browser.newContext();
+    const replayPage = await replayContext.newPage();
+    const replayLog = watchConsole(replayPage);
+    await replayPage.addInitScript(text => {
+      window.Module = { preRun: [() => FS.writeFile('/tmp/window.rec', text)] };
+    }, fs.readFileSync(path.join(demo, 'window.rec'), 'utf8'));
+    const replayStart = Date.now();
+    await replayPage.goto(url.replace(/seed=\d+&/, '') + '&replay=/tmp/window.rec');
+    await replayLog.waitFor(/^\d+ screen title$/);
+    const turns = await replayPage.evaluate(() => new Promise(resolve => {
+      const wait = Module.nidrel.wait;
+      let count = 0;
+      Module.nidrel.wait = (ms, wakeUp) => {
+        count++;
+        wait(ms, wakeUp);
+      };
+      setTimeout(() => {
+        Module.nidrel.wait = wait;
+        resolve(count);
+      }, 1000);
+    }));
+    if (turns > 2000) fail('a replay in the page asked for ' + turns + ' turns of the browser in a second');
+    await replayLog.waitFor(/^\d+ end \d+$/);
+    const replayMs = Date.now() - replayStart;
+    const replayTrace = replayLog.lines.filter(l => /^\d+ [a-z]/.test(l)).join('\n') + '\n';
+    const recordedTrace = fs.readFileSync(path.join(demo, 'window.trace'), 'utf8');
+    if (replayTrace !== recordedTrace) fail('the replay in the page gave:\n' + replayTrace);
+    const recordedMs = Number(/(\d+) end \d+\n$/.exec(recordedTrace)[1]);
+    if (replayMs < recordedMs) fail('the replay in the page took ' + replayMs + ' ms, less than the ' + recordedMs + ' ms recorded');
+    console.log('ok: a replay in the page gives the recorded trace in ' + replayMs + ' ms (' + recordedMs +
+                ' ms recorded), with ' + turns + ' turns of the browser in a second');
+    await replayContext.close();
   } finally {
     await browser.close();
     server.close();
