@@ -21,6 +21,7 @@
 
 #include "core/program_end.h"
 #include "gamedata/artwork.h"
+#include "platform/data_dir.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "harness/harness.h"
@@ -35,6 +36,8 @@ void start_headless_graphics() {
         ASSERT_TRUE(harness_start());
         started = true;
     }
+    // Relative snapshot paths lead into the test's own folder.
+    note_start_folder();
     registerbgidriver();
     int driver = VGA, mode = VGAHI;
     initgraph(&driver, &mode, "");

@@ -86,7 +86,9 @@
     if (code !== 'F12') event.preventDefault();
     if (code in ARROW_BITS) page.arrows |= ARROW_BITS[code];
     const plain = event.key.length === 1 && !control && !event.altKey;
-    page.keys.push({ code: code, text: plain ? event.key.charCodeAt(0) & 0xFF : 0, arrows: page.arrows });
+    const mods = (event.shiftKey ? 1 : 0) | (control ? 2 : 0) | (event.altKey ? 4 : 0);
+    page.keys.push({ code: code, text: plain ? event.key.charCodeAt(0) & 0xFF : 0, arrows: page.arrows,
+                     repeat: event.repeat, mods: mods });
     wake();
   });
   canvas.addEventListener('keyup', event => {

@@ -9,12 +9,13 @@
 #include <cstring>
 #include <string>
 
-#include "drivers/controller.h"
 #include "drivers/drivers.h"
+#include "drivers/input_policy.h"
 #include "drivers/present.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/end_request.h"
 #include "platform/snapshot.h"
 #include "platform/timing.h"
@@ -26,13 +27,14 @@ EM_JS(void, js_close, (), { Module.nidrel.close(); });
 EM_JS(void, js_put_rows, (const uint32_t* pixels, int first, int last),
       { Module.nidrel.putRows(pixels, first, last); });
 // The next key of the page's queue: its event.code into code, its text
-// character (or 0) in bits 0-7 and the arrows held in bits 8-11 of the
+// character (or 0) in bits 0-7, the arrows held in bits 8-11, bit 12 set
+// for a repeat and the modifiers in bits 13-15 (Shift, Ctrl, Alt) of the
 // result; -1 when the queue is empty.
 EM_JS(int, js_take_key, (char* code, int code_size), {
     const key = Module.nidrel.keys.shift();
     if (key === undefined) return -1;
     stringToUTF8(key.code, code, code_size);
-    return key.text | key.arrows << 8;
+    return key.text | key.arrows << 8 | (key.repeat ? 1 : 0) << 12 | (key.mods || 0) << 13;
 });
 EM_JS(void, js_wait, (double ms), {
     Asyncify.handleSleep(wakeUp => Module.nidrel.wait(ms, wakeUp));
@@ -51,38 +53,31 @@ EM_JS(void, js_saved, (const char* path), {
 
 namespace {
 
-// At most about 60 presents a second.
-constexpr uint64_t PRESENT_INTERVAL_US = 16667;
-
 // The picture as the canvas takes it: bytes red, green, blue, alpha.
 uint32_t pixels[SCREEN_WIDTH * SCREEN_HEIGHT];
 uint32_t colours[COLOUR_COUNT];
-uint64_t last_present_us = 0;
-bool presented = false;
-bool changes_may_wait = false;
 
 // The page's own events in its key queue, under names no key has.
 constexpr const char* FOCUS_LOST = "nidrel-blur";
 constexpr const char* FOCUS_BACK = "nidrel-focus";
 constexpr const char* CLICK = "nidrel-click";
 
-// Bits of the arrows held, as the page sends them.
-constexpr int HELD_UP = 1, HELD_DOWN = 2, HELD_LEFT = 4, HELD_RIGHT = 8;
-
+// The page's key names (event.code) as the policy names them; the arrows
+// held come in the page's bits, which are the policy's.
 struct named_key {
     const char* code;
-    unsigned char character;  // 0 for an extended key
-    unsigned char scan_code;
+    policy_key key;
 };
 constexpr named_key named_keys[] = {
-    {"Escape", 27, 0},        {"Enter", 13, 0},          {"NumpadEnter", 13, 0},
-    {"Backspace", 8, 0},      {"Tab", 9, 0},             {"Home", 0, SCAN_HOME},
-    {"End", 0, SCAN_END},     {"PageUp", 0, SCAN_PGUP},  {"PageDown", 0, SCAN_PGDN},
-    {"Insert", 0, SCAN_INS},  {"Delete", 0, SCAN_DEL},   {"ArrowUp", 0, SCAN_UP},
-    {"ArrowDown", 0, SCAN_DOWN}, {"ArrowLeft", 0, SCAN_LEFT}, {"ArrowRight", 0, SCAN_RIGHT},
+    {"Escape", policy_key::escape},    {"Enter", policy_key::enter},
+    {"NumpadEnter", policy_key::keypad_enter}, {"Backspace", policy_key::backspace},
+    {"Tab", policy_key::tab},          {"Home", policy_key::home},
+    {"End", policy_key::end},          {"PageUp", policy_key::page_up},
+    {"PageDown", policy_key::page_down}, {"Insert", policy_key::insert},
+    {"Delete", policy_key::del},       {"ArrowUp", policy_key::up},
+    {"ArrowDown", policy_key::down},   {"ArrowLeft", policy_key::left},
+    {"ArrowRight", policy_key::right}, {"Pause", policy_key::pause},
 };
-
-void run_pause();
 
 // Game controllers as the page's Gamepad API gives them (the standard
 // mapping), read every CONTROLLER_UPDATE_US once one has been seen. A button
@@ -92,7 +87,6 @@ constexpr int PAD_A = 0, PAD_B = 1, PAD_BACK = 8, PAD_START = 9;
 constexpr int PAD_UP = 12, PAD_DOWN = 13, PAD_LEFT = 14, PAD_RIGHT = 15;
 struct pad {
     int buttons = -1;  // -1: no controller in the slot
-    held_direction direction;
 };
 pad pads[MAX_PADS];
 bool pads_seen = false;
@@ -123,6 +117,7 @@ int take_pad_presses(const pad_reading& reading, int i) {
     const int before = pads[i].buttons < 0 ? now : pads[i].buttons;
     pads[i].buttons = now;
     if (now < 0) {
+        if (before >= 0) take_controller_gone(i);
         pads[i] = pad{};
         return 0;
     }
@@ -146,60 +141,57 @@ void update_pads() {
                            {PAD_BACK, controller_button::back},
                            {PAD_START, controller_button::start}};
             for (const auto& b : buttons)
-                if (presses >> b.index & 1) push_key(button_key(b.button));
-            follow_direction(pads[i].direction, pad_digit(reading, i), now);
+                if (presses >> b.index & 1) take_button(b.button);
+            take_direction(i, pad_digit(reading, i), now);
         }
     }
-    for (pad& p : pads) repeat_direction(p.direction, now);
+    repeat_directions(now);
 }
 
 // When the controllers next want the driver: their reading or a repeat.
 uint64_t pads_due_us() {
     if (!pads_seen) return UINT64_MAX;
-    uint64_t due = next_pad_read_us;
-    for (const pad& p : pads) due = std::min(due, direction_repeat_due(p.direction));
-    return due;
+    return std::min(next_pad_read_us, next_direction_repeat_us());
 }
 
-// One keydown of the page, as the window translates its keys: the keypad
-// digits always digits, arrows steering in play, the rest as the console
-// gave them; F12 writes a snapshot and downloads it; Pause, and the canvas
-// losing the focus, pause.
-void on_key(const char* code, int text, int arrows) {
-    if (std::strcmp(code, "Pause") == 0 || std::strcmp(code, FOCUS_LOST) == 0) {
-        run_pause();
+// One event of the page's queue, for the policy: a key press (and the text
+// it typed), or the page's own focus and click events.
+void on_key(const char* code, int packed) {
+    if (std::strcmp(code, FOCUS_LOST) == 0) {
+        take_focus_lost();
         return;
     }
-    if (std::strcmp(code, FOCUS_BACK) == 0 || std::strcmp(code, CLICK) == 0) return;
-    if (std::strncmp(code, "Numpad", 6) == 0 && code[6] >= '0' && code[6] <= '9' && code[7] == 0) {
-        push_key(static_cast<unsigned char>(code[6]));
+    if (std::strcmp(code, FOCUS_BACK) == 0) {
+        take_focus_back();
         return;
     }
-    for (int number = 1; number <= 12; ++number) {
-        char name[4];
-        std::snprintf(name, sizeof name, "F%d", number);
-        if (std::strcmp(code, name) != 0) continue;
-        if (number <= 10) push_extended_key(static_cast<unsigned char>(SCAN_F1 + number - 1));
-        std::string shot;
-        if (number == 12 && write_dated_snapshot(&shot)) js_download(shot.c_str());
+    if (std::strcmp(code, CLICK) == 0) {
+        take_click();
         return;
     }
-    if (std::strncmp(code, "Arrow", 5) == 0 && arrows_steer()) {
-        const int dx = (arrows & HELD_RIGHT ? 1 : 0) - (arrows & HELD_LEFT ? 1 : 0);
-        const int dy = (arrows & HELD_DOWN ? 1 : 0) - (arrows & HELD_UP ? 1 : 0);
-        if (const char digit = direction_digit(dx, dy)) push_key(static_cast<unsigned char>(digit));
-        return;
+    key_press press;
+    press.arrows = packed >> 8 & 15;
+    press.repeat = (packed >> 12 & 1) != 0;
+    const int mods = packed >> 13 & 7;
+    press.mods = (mods & 1 ? MOD_SHIFT : 0) | (mods & 2 ? MOD_CTRL : 0) | (mods & 4 ? MOD_ALT : 0);
+    if (std::strncmp(code, "Numpad", 6) == 0 && code[6] >= '0' && code[6] <= '9' && code[7] == 0)
+        press.key = static_cast<policy_key>(static_cast<int>(policy_key::keypad_0) + (code[6] - '0'));
+    if (code[0] == 'F' && code[1] >= '1' && code[1] <= '9') {
+        const int number = std::atoi(code + 1);
+        if (number >= 1 && number <= 12) press.key = static_cast<policy_key>(static_cast<int>(policy_key::f1) + number - 1);
     }
-    for (const named_key& key : named_keys) {
-        if (std::strcmp(key.code, code) != 0) continue;
-        if (key.character != 0)
-            push_key(key.character);
-        else
-            push_extended_key(key.scan_code);
-        return;
-    }
-    if (text >= 32 && text <= 126) push_key(static_cast<unsigned char>(text));
+    for (const named_key& key : named_keys)
+        if (std::strcmp(key.code, code) == 0) press.key = key.key;
+    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0)
+        press.letter = static_cast<char>(code[3] - 'A' + 'a');
+    // The key that resumes from a pause is dropped with the text it typed.
+    const bool during_pause = paused();
+    take_key_press(press);
+    const char text[2] = {static_cast<char>(packed & 0xFF), '\0'};
+    if (text[0] != 0 && !during_pause) take_text(text);
 }
+
+void snapshot_written(const char* path) { js_download(path); }
 
 void on_save(const char* path, bool ok) {
     if (ok) js_saved(path);
@@ -209,13 +201,17 @@ void on_save(const char* path, bool ok) {
 // with video=headless keeps its table too).
 [[maybe_unused]] const bool saves_watched = (set_save_observer(on_save), true);
 
+void show_paused(bool now_paused) { js_show_paused(now_paused ? 1 : 0); }
+void wait_paused(uint64_t max_us);
+void after_pause();
+
 bool open(const display_settings&, char* error, int error_size) {
     if (!js_open()) {
         std::snprintf(error, static_cast<std::size_t>(error_size), "no canvas on the page");
         return false;
     }
-    presented = false;
-    changes_may_wait = false;
+    reset_input_policy();
+    set_driver_hooks({nullptr, snapshot_written, show_paused, wait_paused, after_pause});
     return true;
 }
 
@@ -224,9 +220,7 @@ void close() { js_close(); }
 void present_now() {
     page_changes changes;
     take_page_changes(&changes);
-    changes_may_wait = false;
-    last_present_us = platform::now_us();
-    presented = true;
+    presented_at(platform::now_us());
     int first = 0, last = -1;
     if (changes.palette) {
         const rgb6* registers = palette_registers();
@@ -246,65 +240,48 @@ void present_now() {
 }
 
 void present() {
-    if (!page_changes_waiting()) return;
-    if (presented && platform::now_us() - last_present_us < PRESENT_INTERVAL_US) {
-        changes_may_wait = true;
-        return;
-    }
+    if (!page_changes_waiting() || !present_allowed(platform::now_us())) return;
     present_now();
 }
 
-// Paused: the game's clock is held, no key reaches it, and the canvas shows
-// page 0 dimmed with "Paused" over it (page 0 is not touched). Pause again,
-// or any key or click once the canvas has the focus back, resumes; that key
-// is dropped.
-void run_pause() {
-    platform::hold_clock(true);
-    js_show_paused(1);
-    bool focus_came_back = false;
+// While paused: the page's events for the policy, which may resume; a
+// controller's button resumes as a key does.
+void wait_paused(uint64_t max_us) {
+    js_wait(static_cast<double>(pads_seen ? std::min(max_us, CONTROLLER_UPDATE_US) : max_us) / 1000.0);
     char code[32];
-    for (bool paused = true; paused && !end_requested();) {
-        js_wait(pads_seen ? static_cast<double>(CONTROLLER_UPDATE_US) / 1000.0 : 100.0);
-        for (int key; paused && (key = js_take_key(code, sizeof code)) >= 0;) {
-            if (std::strcmp(code, FOCUS_BACK) == 0)
-                focus_came_back = true;
-            else if (std::strcmp(code, FOCUS_LOST) == 0)
-                focus_came_back = false;
-            else if (std::strcmp(code, "Pause") == 0 || focus_came_back)
-                paused = false;
-        }
-        // A controller's button resumes as a key does, and is dropped too.
-        const pad_reading reading = read_pads();
-        pads_seen = reading.slots > 0;
-        for (int i = 0; i < MAX_PADS; ++i)
-            if (take_pad_presses(reading, i) != 0 && focus_came_back) paused = false;
-    }
-    // A direction held through the pause is taken as held, not as new.
+    for (int key; paused() && (key = js_take_key(code, sizeof code)) >= 0;) on_key(code, key);
+    const pad_reading reading = read_pads();
+    pads_seen = reading.slots > 0;
+    for (int i = 0; i < MAX_PADS; ++i)
+        if (take_pad_presses(reading, i) != 0) take_button(controller_button::other);
+}
+
+// A button pressed through the pause is dropped, and a direction held
+// through it is taken as held, not as new.
+void after_pause() {
     const pad_reading reading = read_pads();
     for (int i = 0; i < MAX_PADS; ++i) {
         take_pad_presses(reading, i);
-        if (reading.buttons[i] >= 0) pads[i].direction.digit = pad_digit(reading, i);
+        if (reading.buttons[i] >= 0) take_held_direction(i, pad_digit(reading, i));
     }
-    js_show_paused(0);
-    platform::hold_clock(false);
 }
 
 void pump() {
     char code[32];
-    for (int key; (key = js_take_key(code, sizeof code)) >= 0;) on_key(code, key & 0xFF, key >> 8 & 15);
+    for (int key; !pause_requested() && (key = js_take_key(code, sizeof code)) >= 0;) on_key(code, key);
+    if (pause_requested()) run_pause();
     update_pads();
 }
 
 void wait(uint64_t until_us) {
     const uint64_t now = platform::now_us();
-    uint64_t wake_us = until_us;
-    if (changes_may_wait) wake_us = std::min(wake_us, last_present_us + PRESENT_INTERVAL_US);
+    uint64_t wake_us = std::min(until_us, present_wake_us());
     // Controllers tell nothing by themselves: they are read at their pace.
     wake_us = std::min(wake_us, pads_due_us());
     // Even a wait that is already over gives the browser a turn, so that a
     // loop of waits never holds the page.
     js_wait(wake_us > now ? static_cast<double>(wake_us - now) / 1000.0 : 0.0);
-    if (changes_may_wait) present();
+    if (present_wake_us() != UINT64_MAX) present();
 }
 
 }  // namespace

@@ -15,9 +15,9 @@
 #include <ctime>
 #include <thread>
 
-#include "drivers/controller.h"
 #include "drivers/display_fd.h"
 #include "drivers/drivers.h"
+#include "drivers/input_policy.h"
 #include "drivers/present.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -28,8 +28,6 @@
 
 namespace {
 
-// At most about 60 presents a second.
-constexpr uint64_t PRESENT_INTERVAL_US = 16667;
 // Reading the display connection costs several system calls; the game polls
 // about once a millisecond, so more often gains nothing.
 constexpr uint64_t PUMP_INTERVAL_US = 1000;
@@ -60,24 +58,14 @@ SDL_Texture* texture = nullptr;
 uint32_t pixels[SCREEN_WIDTH * SCREEN_HEIGHT];
 uint32_t colours[COLOUR_COUNT];
 
-bool presented = false;  // since the window opened
 // The display connection waited on directly, to the microsecond; -1 where
 // only SDL's millisecond wait is to be had.
 int display_wait_fd = -1;
 uint64_t last_pump_us = 0;
-uint64_t last_present_us = 0;
-// Set when a service found the present not yet due and so left the page's
-// changes untaken; cleared when they are taken.
-bool changes_may_wait = false;
 // The window needs showing again (exposed, resized, fullscreen toggled).
 bool redraw_needed = false;
 // The picture lost its contents: convert and send the whole page.
 bool full_upload_needed = false;
-
-// Paused: the Pause key or lost focus. The game's clock is held and the
-// window shows page 0 dimmed with "Paused" over it; page 0 is not touched.
-bool pause_requested = false;
-bool focus_came_back = false;  // while paused: then any key or click resumes
 
 // Game controllers, opened as SDL finds them (also while the game runs),
 // read every CONTROLLER_UPDATE_US.
@@ -85,16 +73,11 @@ constexpr int MAX_CONTROLLERS = 8;
 struct controller {
     SDL_GameController* device = nullptr;
     SDL_JoystickID id = -1;
-    held_direction direction;
 };
 controller controllers[MAX_CONTROLLERS];
 bool controllers_started = false;
 bool controllers_tried = false;  // since the window opened
 uint64_t next_controller_update_us = 0;
-
-// The digit a keypad KEYDOWN just gave; the TEXTINPUT that NumLock produces
-// for the same press is dropped.
-char keypad_digit_given = 0;
 
 void fill_error(char* error, int error_size, const char* what) {
     if (error != nullptr && error_size > 0)
@@ -262,13 +245,11 @@ void present_now() {
     page_changes changes;
     take_page_changes(&changes);
     if (take_overlay_change()) full_upload_needed = true;
-    changes_may_wait = false;
     if (use_surface)
         present_to_surface(changes);
     else
         present_to_renderer(changes);
-    presented = true;
-    last_present_us = platform::now_us();
+    presented_at(platform::now_us());
     redraw_needed = false;
     full_upload_needed = false;
 }
@@ -276,7 +257,7 @@ void present_now() {
 // Before anything is drawn the page is black, as the new window already is:
 // showing it would only spend the first present's turn.
 bool nothing_drawn_yet() {
-    if (presented) return false;
+    if (presented_yet()) return false;
     const rgb6 background = palette_registers()[0];
     if (background.red != 0 || background.green != 0 || background.blue != 0) return false;
     const uint8_t* page = page_pixels(0);
@@ -286,11 +267,7 @@ bool nothing_drawn_yet() {
 }
 
 void present_due_changes() {
-    if (nothing_drawn_yet()) return;
-    if (presented && platform::now_us() - last_present_us < PRESENT_INTERVAL_US) {
-        changes_may_wait = true;
-        return;
-    }
+    if (nothing_drawn_yet() || !present_allowed(platform::now_us())) return;
     present_now();
 }
 
@@ -305,6 +282,8 @@ char controller_digit(SDL_GameController* device) {
     return controller_direction(dx, dy, SDL_GameControllerGetAxis(device, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0,
                                 SDL_GameControllerGetAxis(device, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0);
 }
+
+int slot_of(const controller& c) { return static_cast<int>(&c - controllers); }
 
 controller* controller_of(SDL_JoystickID id) {
     for (controller& c : controllers)
@@ -323,32 +302,18 @@ void open_controller(int device_index) {
             c.device = nullptr;
             return;
         }
-        c.direction = held_direction{};
+        take_controller_gone(slot_of(c));
         return;
     }
 }
 
 void close_controller(controller& c) {
     SDL_GameControllerClose(c.device);
+    take_controller_gone(slot_of(c));
     c = controller{};
 }
 
-void update_direction(controller& c) {
-    follow_direction(c.direction, controller_digit(c.device), platform::now_us());
-}
-
-void repeat_directions() {
-    const uint64_t now = platform::now_us();
-    for (controller& c : controllers)
-        if (c.device != nullptr) repeat_direction(c.direction, now);
-}
-
-uint64_t next_repeat_us() {
-    uint64_t next = UINT64_MAX;
-    for (const controller& c : controllers)
-        if (c.device != nullptr) next = std::min(next, direction_repeat_due(c.direction));
-    return next;
-}
+void update_direction(controller& c) { take_direction(slot_of(c), controller_digit(c.device), platform::now_us()); }
 
 bool any_controller_open() {
     for (const controller& c : controllers)
@@ -383,11 +348,11 @@ void on_controller_event(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEREMOVED:
             if (controller* c = controller_of(event.cdevice.which)) close_controller(*c);
             break;
-        case SDL_CONTROLLERBUTTONDOWN:
-            if (const unsigned char key = button_key(button_of(event.cbutton.button))) {
-                push_key(key);
-                return;
-            }
+        case SDL_CONTROLLERBUTTONDOWN: {
+            const controller_button button = button_of(event.cbutton.button);
+            take_button(button);
+            if (button != controller_button::other || paused()) return;
+        }
             [[fallthrough]];
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION: {
@@ -480,61 +445,6 @@ void show_paused_picture() {
     SDL_RenderPresent(renderer);
 }
 
-bool on_driver_key(const SDL_KeyboardEvent& event);
-void on_window_event(const SDL_WindowEvent& event);
-
-// What happens while paused; true when it resumes the game.
-bool resumes(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT: request_end(); return true;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                request_end();
-                return true;
-            }
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_came_back = true;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_came_back = false;
-            on_window_event(event.window);
-            return false;
-        case SDL_KEYDOWN:
-            if (event.key.repeat || on_driver_key(event.key)) return false;
-            return event.key.keysym.sym == SDLK_PAUSE || focus_came_back;
-        case SDL_MOUSEBUTTONDOWN: return focus_came_back;
-        case SDL_CONTROLLERBUTTONDOWN: return focus_came_back;
-        case SDL_CONTROLLERDEVICEADDED:
-        case SDL_CONTROLLERDEVICEREMOVED: on_controller_event(event); return false;
-        default: return false;
-    }
-}
-
-// Holds the game while paused: its clock stands still and no key reaches it.
-// The key or click that resumes is dropped with the text it gives.
-void run_pause() {
-    pause_requested = false;
-    platform::hold_clock(true);
-    SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
-    show_paused_picture();
-    for (bool paused = true; paused && !end_requested();) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
-        do {
-            if (resumes(event)) paused = false;
-        } while (paused && SDL_PollEvent(&event));
-        if (paused && (surface_stale || redraw_needed)) show_paused_picture();
-    }
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_TEXTINPUT);
-    SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
-    SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
-    platform::hold_clock(false);
-    pause_requested = false;
-    for (controller& c : controllers)
-        if (c.device != nullptr) c.direction.digit = controller_digit(c.device);
-    full_upload_needed = true;
-    redraw_needed = true;
-    keypad_digit_given = 0;
-}
-
 // Desktop fullscreen, without a change of video mode. Without a window
 // manager nothing would act on SDL's request and the window would keep its
 // size while SDL takes it for the desktop's; so the window is first made
@@ -574,41 +484,34 @@ void toggle_fullscreen() {
     redraw_needed = true;
 }
 
-// '1'..'9' and '0' for the keypad digit keys, whatever NumLock says; else 0.
-char keypad_digit(const SDL_Keysym& key) {
+// The policy's name of a key: the keypad's digit keys whatever NumLock says.
+policy_key key_of(const SDL_Keysym& key) {
     if (key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_9)
-        return static_cast<char>('1' + (key.scancode - SDL_SCANCODE_KP_1));
-    if (key.scancode == SDL_SCANCODE_KP_0) return '0';
+        return static_cast<policy_key>(static_cast<int>(policy_key::keypad_0) + 1 + (key.scancode - SDL_SCANCODE_KP_1));
+    if (key.scancode == SDL_SCANCODE_KP_0 || key.sym == SDLK_KP_0) return policy_key::keypad_0;
     if (key.sym >= SDLK_KP_1 && key.sym <= SDLK_KP_9)
-        return static_cast<char>('1' + (key.sym - SDLK_KP_1));
-    if (key.sym == SDLK_KP_0) return '0';
-    return 0;
-}
-
-// In play: the digit of all arrow keys held now; opposite ones cancel.
-char held_arrows_digit() {
-    const Uint8* held = SDL_GetKeyboardState(nullptr);
-    const int dx = held[SDL_SCANCODE_RIGHT] - held[SDL_SCANCODE_LEFT];
-    const int dy = held[SDL_SCANCODE_DOWN] - held[SDL_SCANCODE_UP];
-    return direction_digit(dx, dy);
-}
-
-// Keys without text. Printable characters come from SDL_TEXTINPUT, which
-// already respects Shift, Caps Lock and the keyboard layout.
-// The driver's own keys, which never reach the game: Alt+Enter and F11
-// toggle fullscreen, F12 writes a snapshot. True when the key was one.
-bool on_driver_key(const SDL_KeyboardEvent& event) {
-    const SDL_Keysym& key = event.keysym;
-    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
-    if ((enter && (key.mod & KMOD_ALT)) || key.sym == SDLK_F11) {
-        if (!event.repeat) toggle_fullscreen();
-        return true;
+        return static_cast<policy_key>(static_cast<int>(policy_key::keypad_0) + 1 + (key.sym - SDLK_KP_1));
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12)
+        return static_cast<policy_key>(static_cast<int>(policy_key::f1) + (key.sym - SDLK_F1));
+    switch (key.sym) {
+        case SDLK_ESCAPE: return policy_key::escape;
+        case SDLK_RETURN: return policy_key::enter;
+        case SDLK_KP_ENTER: return policy_key::keypad_enter;
+        case SDLK_BACKSPACE: return policy_key::backspace;
+        case SDLK_TAB: return policy_key::tab;
+        case SDLK_UP: return policy_key::up;
+        case SDLK_DOWN: return policy_key::down;
+        case SDLK_LEFT: return policy_key::left;
+        case SDLK_RIGHT: return policy_key::right;
+        case SDLK_HOME: return policy_key::home;
+        case SDLK_END: return policy_key::end;
+        case SDLK_PAGEUP: return policy_key::page_up;
+        case SDLK_PAGEDOWN: return policy_key::page_down;
+        case SDLK_INSERT: return policy_key::insert;
+        case SDLK_DELETE: return policy_key::del;
+        case SDLK_PAUSE: return policy_key::pause;
+        default: return policy_key::other;
     }
-    if (key.sym == SDLK_F12) {
-        if (!event.repeat) write_dated_snapshot();
-        return true;
-    }
-    return false;
 }
 
 int modifier_bits(Uint16 mod) {
@@ -634,78 +537,26 @@ void on_mouse(const SDL_Event& event) {
     queue_pointer_event(out);
 }
 
+// A key press as the policy takes it. Printable characters come from
+// SDL_TEXTINPUT, which already respects Shift, Caps Lock and the layout.
 void on_key_down(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
-    keypad_digit_given = 0;
-    if (on_driver_key(event)) return;
-    note_key_modifiers(modifier_bits(key.mod));
-    if (pointer_input() && (key.mod & KMOD_CTRL) && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-        push_key(static_cast<unsigned char>(key.sym - SDLK_a + 1));
-        return;
-    }
-    if (key.sym == SDLK_PAUSE) {
-        if (!event.repeat) {
-            pause_requested = true;
-            focus_came_back = false;
-        }
-        return;
-    }
-    if (const char digit = keypad_digit(key)) {
-        push_key(static_cast<unsigned char>(digit));
-        keypad_digit_given = digit;
-        return;
-    }
-    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
-        push_extended_key(static_cast<unsigned char>(SCAN_F1 + (key.sym - SDLK_F1)));
-        return;
-    }
-    switch (key.sym) {
-        case SDLK_ESCAPE: push_key(27); break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: push_key(13); break;
-        case SDLK_BACKSPACE: push_key(8); break;
-        case SDLK_TAB: push_key(9); break;
-        case SDLK_UP:
-        case SDLK_DOWN:
-        case SDLK_LEFT:
-        case SDLK_RIGHT:
-            if (arrows_steer()) {
-                if (const char digit = held_arrows_digit()) push_key(static_cast<unsigned char>(digit));
-                break;
-            }
-            push_extended_key(key.sym == SDLK_UP     ? SCAN_UP
-                              : key.sym == SDLK_DOWN ? SCAN_DOWN
-                              : key.sym == SDLK_LEFT ? SCAN_LEFT
-                                                     : SCAN_RIGHT);
-            break;
-        case SDLK_HOME: push_extended_key(SCAN_HOME); break;
-        case SDLK_END: push_extended_key(SCAN_END); break;
-        case SDLK_PAGEUP: push_extended_key(SCAN_PGUP); break;
-        case SDLK_PAGEDOWN: push_extended_key(SCAN_PGDN); break;
-        case SDLK_INSERT: push_extended_key(SCAN_INS); break;
-        case SDLK_DELETE: push_extended_key(SCAN_DEL); break;
-        default: break;
-    }
-}
-
-void on_text(const char* text) {
-    const char digit = keypad_digit_given;
-    keypad_digit_given = 0;
-    if (digit != 0 && text[0] == digit && text[1] == '\0') return;
-    // Bytes of multi-byte UTF-8 characters are all 128 or above and are skipped.
-    for (const char* c = text; *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte >= 32 && byte <= 126) push_key(byte);
-    }
+    key_press press;
+    press.key = key_of(key);
+    press.repeat = event.repeat != 0;
+    press.mods = modifier_bits(key.mod);
+    const Uint8* held = SDL_GetKeyboardState(nullptr);
+    press.arrows = (held[SDL_SCANCODE_UP] ? ARROW_UP : 0) | (held[SDL_SCANCODE_DOWN] ? ARROW_DOWN : 0) |
+                   (held[SDL_SCANCODE_LEFT] ? ARROW_LEFT : 0) | (held[SDL_SCANCODE_RIGHT] ? ARROW_RIGHT : 0);
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) press.letter = static_cast<char>(key.sym);
+    take_key_press(press);
 }
 
 void on_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_CLOSE: request_end(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            pause_requested = true;
-            focus_came_back = false;
-            break;
+        case SDL_WINDOWEVENT_CLOSE: take_close(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: take_focus_lost(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: take_focus_back(); break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -718,13 +569,20 @@ void on_window_event(const SDL_WindowEvent& event) {
 
 void on_event(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: request_end(); break;
+        case SDL_QUIT: take_close(); break;
         case SDL_WINDOWEVENT: on_window_event(event.window); break;
         case SDL_KEYDOWN: on_key_down(event.key); break;
-        case SDL_TEXTINPUT: on_text(event.text.text); break;
-        case SDL_MOUSEMOTION:
+        case SDL_TEXTINPUT: take_text(event.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: on_mouse(event); break;
+            if (paused())
+                take_click();
+            else
+                on_mouse(event);
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP:
+            if (!paused()) on_mouse(event);
+            break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
@@ -740,6 +598,42 @@ void on_event(const SDL_Event& event) {
         default: break;
     }
 }
+
+// --- what the input policy asks of the window ---
+
+// Paused, the window shows page 0 dimmed with "Paused" over it (page 0 is
+// never touched) and takes clicks, which may resume; then it shows the
+// game again.
+void show_paused(bool now_paused) {
+    if (now_paused) {
+        SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
+        show_paused_picture();
+        return;
+    }
+    full_upload_needed = true;
+    redraw_needed = true;
+}
+
+void wait_paused(uint64_t max_us) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(max_us / 1000)) == 0) return;
+    do {
+        on_event(event);
+    } while (paused() && SDL_PollEvent(&event));
+    if (paused() && (surface_stale || redraw_needed)) show_paused_picture();
+}
+
+// The key or click that resumed is dropped with the text it gives, and a
+// direction held through the pause counts as held, not as new.
+void after_pause() {
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_TEXTINPUT);
+    SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
+    SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
+    for (controller& c : controllers)
+        if (c.device != nullptr) take_held_direction(slot_of(c), controller_digit(c.device));
+}
+
 
 SDL_Window* create_window(int scale, bool fullscreen) {
     window = SDL_CreateWindow("Nidrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -836,12 +730,10 @@ bool window_open(const display_settings& settings, char* error, int error_size) 
         SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
 
-    presented = false;
-    pause_requested = false;
-    changes_may_wait = false;
+    reset_input_policy();
+    set_driver_hooks({toggle_fullscreen, nullptr, show_paused, wait_paused, after_pause});
     redraw_needed = false;
     full_upload_needed = true;
-    keypad_digit_given = 0;
     return true;
 }
 
@@ -887,11 +779,11 @@ void window_pump() {
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
         if (SDL_EventState(type, SDL_QUERY) != mouse) SDL_EventState(type, mouse);
     SDL_Event event;
-    while (window != nullptr && !pause_requested &&
+    while (window != nullptr && !pause_requested() &&
            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         on_event(event);
-    if (window != nullptr && pause_requested) run_pause();
-    if (window != nullptr) repeat_directions();
+    if (window != nullptr && pause_requested()) run_pause();
+    if (window != nullptr) repeat_directions(platform::now_us());
 }
 
 void window_present() {
@@ -899,7 +791,7 @@ void window_present() {
     // Finding controllers walks the input devices (tens of milliseconds):
     // done once the first page is on screen, so that it never delays it.
     // Controllers are optional: without the subsystem the keyboard still plays.
-    if (window != nullptr && presented && !controllers_tried) {
+    if (window != nullptr && presented_yet() && !controllers_tried) {
         controllers_tried = true;
         SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
         controllers_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -913,12 +805,11 @@ void window_sleep(uint64_t max_us) {
         return;
     }
     uint64_t wait_us = max_us;
-    if (changes_may_wait || redraw_needed) {
-        const uint64_t due = last_present_us + PRESENT_INTERVAL_US;
+    if (const uint64_t due = redraw_needed ? next_present_us() : present_wake_us(); due != UINT64_MAX) {
         const uint64_t now = platform::now_us();
         wait_us = std::min(wait_us, due > now ? due - now : 0);
     }
-    if (const uint64_t repeat = next_repeat_us(); repeat != UINT64_MAX) {
+    if (const uint64_t repeat = next_direction_repeat_us(); repeat != UINT64_MAX) {
         const uint64_t now = platform::now_us();
         wait_us = std::min(wait_us, repeat > now ? repeat - now : 0);
     }
