@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game as a web page with Debian's emscripten into build-web/ and
 # serves it on 127.0.0.1: ./scripts/web.sh [PORT]. With --build-only [DIR]
-# it builds (into DIR when given) and stops. Installs emscripten where it is
-# missing, and chromium where there is no browser.
+# it builds (into DIR when given) and stops; --help prints the usage. Installs
+# emscripten where it is missing, and chromium where there is no browser.
 #
 # Quirks of Debian's emscripten, handled here:
 # - Its system libraries come prebuilt in a frozen cache
@@ -17,6 +17,29 @@
 #   plain "node nidrel-node.js" with no flag.
 # - Its cmake wrapper is emcmake; the toolchain file is found through it.
 set -euo pipefail
+usage() {
+  cat <<'EOF'
+usage: ./scripts/web.sh [PORT]          build the game as a web page into build-web/ and
+                                        serve it on 127.0.0.1:PORT (default 8012)
+       ./scripts/web.sh --build-only [DIR]
+                                        build it (into DIR, default build-web/) and stop
+       ./scripts/web.sh --help          this text
+EOF
+}
+# The arguments are looked at before anything is installed or built.
+case "${1:-}" in
+  --help | -h)
+    [ $# -eq 1 ] || { usage >&2; exit 2; }
+    usage
+    exit 0 ;;
+  --build-only) [ $# -le 2 ] || { usage >&2; exit 2; } ;;
+  "") [ $# -le 1 ] || { usage >&2; exit 2; } ;;
+  *)
+    if [ $# -ne 1 ] || ! [[ "$1" =~ ^[0-9]{1,5}$ ]] || [ "$1" -lt 1 ] || [ "$1" -gt 65535 ]; then
+      usage >&2
+      exit 2
+    fi ;;
+esac
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-web"
 if [ "${1:-}" = "--build-only" ] && [ -n "${2:-}" ]; then build=$2; fi

@@ -252,7 +252,36 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
              s.pixel = seventeen;
              write_png(p, s);
          },
-         1, "17 colours; the art page holds at most 16 (the first pixel of a 17th colour is at x 5, y 3)",
+         1, "17 colours; the art page holds at most 16 (the first pixel of a 17th colour is at x 5, y 3: "
+            "red 160, green 0, blue 0)",
+         nullptr},
+        {"17 colours, the 17th named by its first pixel",
+         [&](const std::string& p) {
+             png_plan s;
+             // The 17th colour (170, 0, 0) first at (600, 200), again further
+             // on; an 18th at (5, 300).
+             s.pixel = [](int x, int y) {
+                 if ((x == 600 && y == 200) || (x == 3 && y == 400)) return std::vector<int>{170, 0, 0};
+                 if (x == 5 && y == 300) return std::vector<int>{0, 0, 250};
+                 return std::vector<int>{y == 0 && x < 16 ? x * 10 : 0, 0, 0};
+             };
+             write_png(p, s);
+         },
+         1, "18 colours; the art page holds at most 16 (the first pixel of a 17th colour is at x 600, "
+            "y 200: red 170, green 0, blue 0)",
+         nullptr},
+        {"17 colours at 16 bits",
+         [&](const std::string& p) {
+             png_plan s;
+             s.bit_depth = 16;
+             s.pixel = [](int x, int y) {
+                 const int c = (x == 5 && y == 3) ? 16 : (y == 0 && x < 16 ? x : 0);
+                 return std::vector<int>{c * 2570 + (c == 16 ? 1 : 0), 0, 0};
+             };
+             write_png(p, s);
+         },
+         1, "17 colours; the art page holds at most 16 (the first pixel of a 17th colour is at x 5, y 3: "
+            "red 41121, green 0, blue 0 of 65535)",
          nullptr},
         {"thousands of colours",
          [&](const std::string& p) {
@@ -260,7 +289,8 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
              s.pixel = [](int x, int y) { return std::vector<int>{x % 256, y % 256, 0}; };
              write_png(p, s);
          },
-         1, "65536 colours; the art page holds at most 16 (the first pixel of a 17th colour is at x 16, y 0)",
+         1, "65536 colours; the art page holds at most 16 (the first pixel of a 17th colour is at x 16, y 0: "
+            "red 16, green 0, blue 0)",
          nullptr},
         {"not a PNG", [](const std::string& p) { write_file(p, "GIF89a not a picture"); }, 1,
          "not a PNG file", nullptr},

@@ -22,7 +22,7 @@ TEST(Demo, ReplayGivesTheCommittedTrace) {
     const std::string demo = std::string(NIDREL_SOURCE_DIR) + "/tests/demo/";
     const std::string script = read_file(demo + "demo.script");
     ASSERT_FALSE(script.empty());
-    // "# Made by nidrel-route: seed N, options -d1 ..."
+    // "# Made by nidrel-tool route: seed N, options -d1 ..."
     const std::string header = script.substr(0, script.find('\n'));
     const std::size_t seed_at = header.find("seed ") + 5;
     const std::string seed = header.substr(seed_at, header.find(',', seed_at) - seed_at);
@@ -45,17 +45,29 @@ TEST(Demo, ReplayGivesTheCommittedTrace) {
 
 // The autopilot plays with the table kept in memory: a table in the round
 // directory neither changes its route nor gets its score. With the demo's
-// seed and options it finds the demo's route again.
+// seed and options it finds the demo's route again, as nidrel-tool route and
+// as nidrel-route of the build tree alike.
 TEST(Demo, TheRouteFinderNeverReadsOrWritesTheTable) {
-    scratch_dir dir;
-    copy_default_rounds(dir);
-    const std::string table = "1\nLowest Of All\n";
-    write_file(dir.file("hiscores.dat"), table);
-    const run_result r = run_program(NIDREL_ROUTE, dir.path, {"5", "1", "route.script", "-d1"});
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(read_file(dir.file("hiscores.dat")), table);
-    EXPECT_EQ(read_file(dir.file("route.script")),
-              read_file(std::string(NIDREL_SOURCE_DIR) + "/tests/demo/demo.script"));
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+    } ways[] = {
+        {NIDREL_TOOL, {"route", "5", "1", "route.script", "-d1"}},
+        {NIDREL_ROUTE, {"5", "1", "route.script", "-d1"}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.program);
+        scratch_dir dir;
+        copy_default_rounds(dir);
+        const std::string table = "1\nLowest Of All\n";
+        write_file(dir.file("hiscores.dat"), table);
+        const run_result r = run_program(way.program, dir.path, way.args);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("goals reached: 1,"), std::string::npos) << r.out;
+        EXPECT_EQ(read_file(dir.file("hiscores.dat")), table);
+        EXPECT_EQ(read_file(dir.file("route.script")),
+                  read_file(std::string(NIDREL_SOURCE_DIR) + "/tests/demo/demo.script"));
+    }
 }
 
 // The committed recordings replay headless to their committed traces: one

@@ -2,7 +2,8 @@
 # The worked example of the manual's chapter "Making a round", run exactly as
 # written: every line of the chapter that starts with "$" is a command, run in
 # order in an empty folder, with the game and its tools on the PATH; each must
-# succeed.
+# succeed. The transcript is printed. The package test runs it with the
+# installed manual and programs (both folders /usr/games) in a fresh home.
 # Usage: manual_example_test.sh MANUAL GAME_DIR TOOLS_DIR
 set -euo pipefail
 manual=$1
@@ -36,4 +37,5 @@ fi
 for made in myround/room1.png myround/map.png myround/win.script; do
     [ -s "$made" ] || { echo "manual_example_test: the example made no $made" >&2; cat "$work/log" >&2; exit 1; }
 done
+cat "$work/log"
 echo "manual_example_test: $(echo "$commands" | wc -l) commands ran"

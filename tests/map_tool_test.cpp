@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 #include "support.h"
 
@@ -71,7 +73,7 @@ TEST(MapTool, RoomsRoomOneCannotReachStandApartGreyed) {
             << m->run.out;
     }
     EXPECT_EQ(reached.run.out.find("not reachable"), std::string::npos) << reached.run.out;
-    EXPECT_NE(apart.run.out.find("the goal is room 3, 1 exit from room 1; not reachable from "
+    EXPECT_NE(apart.run.out.find("4 rooms, goal 3 at distance 1 from room 1; not reachable from "
                                  "room 1: 2\n"),
               std::string::npos)
         << apart.run.out;
@@ -104,4 +106,58 @@ TEST(MapTool, MissingFilesAreShownOrReported) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Unrecoverable Error --- CALLER - unable to open image file\n");
     EXPECT_FALSE(file_exists(dir.file("other.png")));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the check's summary and the map's line say of the round's size:
+// "N rooms, goal G at distance D from room 1".
+std::string check_says(const std::string& folder, const std::string& round) {
+    const run_result r = run_program(NIDREL_TOOL, folder, {"check", round});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string head = "round " + round + ": ", tail = ", no problems\n";
+    if (r.out.rfind(head, 0) != 0 || r.out.size() < head.size() + tail.size()) return r.out;
+    return r.out.substr(head.size(), r.out.size() - head.size() - tail.size());
+}
+std::string map_says(const std::string& folder, const std::string& round, const std::string& out) {
+    const run_result r = run_program(NIDREL_TOOL, folder, {"map", round, out});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::size_t at = r.out.find(" pixels, ");
+    if (at == std::string::npos) return r.out;
+    return r.out.substr(at + 9, r.out.find_first_of(";\n", at) - at - 9);
+}
+
+}  // namespace
+
+// check and map count a round's rooms alike: the title room, the rooms of the
+// maze up to its goal, and any other room file of the round.
+TEST(MapTool, CountsTheRoomsAsTheCheckDoes) {
+    scratch_dir dir;
+    const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data";
+    for (const std::string round : {"0", "1", "2"}) {
+        SCOPED_TRACE("round " + round);
+        EXPECT_EQ(map_says(data, round, dir.file("map.png")), check_says(data, round));
+    }
+    EXPECT_EQ(check_says(data, "0"), "14 rooms, goal 13 at distance 5 from room 1");
+    // Round 0 with a room more: room 13 becomes a play room before the new goal 14.
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().extension() == ".0")
+            fs::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+    fs::rename(dir.file("13.0"), dir.file("14.0"));
+    fs::copy_file(dir.file("12.0"), dir.file("13.0"));
+    std::string maze = read_file(dir.file("maze.0"));
+    maze = "14" + maze.substr(maze.find('\n')) + "13 14 12 12 12\n";
+    write_file(dir.file("maze.0"), maze);
+    EXPECT_EQ(check_says(dir.path, "0"), "15 rooms, goal 14 at distance 6 from room 1");
+    EXPECT_EQ(map_says(dir.path, "0", "map.png"), check_says(dir.path, "0"));
+
+    // A room file past the goal counts too, and the map shows it apart.
+    fs::copy_file(dir.file("1.0"), dir.file("15.0"));
+    const run_result r = run_program(NIDREL_TOOL, dir.path, {"map", "0", "map.png"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(", 16 rooms, goal 14 at distance 6 from room 1; not in the maze: 15\n"),
+              std::string::npos)
+        << r.out;
 }

@@ -4,11 +4,52 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
 #include "support.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 const std::vector<std::string> round_4_files = {"0.4", "1.4", "2.4", "image.4", "maze.4"};
+const std::string data_dir = std::string(NIDREL_SOURCE_DIR) + "/data";
+
+// The names of round 0's files in a folder of rounds.
+std::vector<std::string> round_zero_of(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : files_in(folder))
+        if (fs::path(name).extension() == ".0") names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The options of the line "play it with: nidrel OPTIONS" that new prints.
+std::vector<std::string> hint_options(const std::string& out) {
+    const std::string hint = "\nplay it with: nidrel";
+    const std::size_t at = out.find(hint);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no hint in: " << out;
+        return {};
+    }
+    std::istringstream words(out.substr(at + hint.size(), out.find('\n', at + 1) - at - hint.size()));
+    std::vector<std::string> options;
+    for (std::string word; words >> word;) options.push_back(word);
+    return options;
+}
+
+// Whether path is a symbolic link that leads to the file target.
+bool links_to(const std::string& path, const std::string& target) {
+    std::error_code error;
+    return fs::is_symlink(path) && fs::read_symlink(path, error).is_absolute() &&
+           fs::canonical(path, error) == fs::canonical(target, error);
+}
 
 }  // namespace
 
@@ -18,7 +59,10 @@ TEST(NewRound, TheGamePlaysTheNewRoundToItsGoal) {
     scratch_dir dir;
     run_result r = run_program(NIDREL_TOOL, dir.path, {"new", "4"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(files_in(dir.path), round_4_files);
+    std::vector<std::string> present = round_zero_of(data_dir);
+    present.insert(present.end(), round_4_files.begin(), round_4_files.end());
+    present.push_back("instr.dat");
+    EXPECT_EQ(files_in(dir.path), sorted(present));
     EXPECT_EQ(read_file(dir.file("image.4")),
               read_file(std::string(NIDREL_SOURCE_DIR) + "/data/image.0"));
     // The round checker finds nothing to mend.
@@ -26,7 +70,7 @@ TEST(NewRound, TheGamePlaysTheNewRoundToItsGoal) {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("no problems"), std::string::npos) << r.out;
 
-    r = run_program(NIDREL_ROUTE, dir.path, {"5", "1", "route.script", "-r4", "-d1"});
+    r = run_program(NIDREL_TOOL, dir.path, {"route", "5", "1", "route.script", "-r4", "-d1"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     r = run_nidrel(dir.path, {"-r4", "-d1"},
                    {{"NIDREL_SEED", "5"},
@@ -83,8 +127,13 @@ TEST(NewRound, TakesTheShippedRoundsFromTheFolderGiven) {
     write_file(dir.file("shipped/1.0"), read_file(data + "1.0"));
     r = run_program(NIDREL_TOOL, dir.file("work"), {"new", "--from", "../shipped", "4"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(files_in(dir.file("work")), round_4_files);
+    // Round 0 of the folder given is linked; it has no instr.dat to link.
+    std::vector<std::string> expected = round_4_files;
+    expected.insert(expected.end(), {"0.0", "1.0", "image.0"});
+    EXPECT_EQ(files_in(dir.file("work")), sorted(expected));
     EXPECT_EQ(read_file(dir.file("work/0.4")), read_file(dir.file("shipped/0.0")));
+    for (const char* name : {"0.0", "1.0", "image.0"})
+        EXPECT_TRUE(links_to(dir.file("work/") + name, dir.file("shipped/") + name)) << name;
 
     const std::vector<std::vector<std::string>> bad = {
         {"new"}, {"new", "x"}, {"new", "4", "5"}, {"new", "--from"}, {"new", "99999"}};
@@ -95,4 +144,112 @@ TEST(NewRound, TakesTheShippedRoundsFromTheFolderGiven) {
         EXPECT_NE(r.err.find("usage"), std::string::npos);
         EXPECT_TRUE(files_in(empty.path).empty());
     }
+}
+
+// The round made in an empty folder plays there at once, started as the hint
+// says. What else the folder needs for that (round 0, by which the game knows
+// a folder of rounds, and instr.dat) is linked to the shipped files; a new
+// round 0 brings none of the shipped round's rooms.
+TEST(NewRound, TheHintPlaysTheNewRoundInItsFolder) {
+    for (const std::string round : {"3", "0"}) {
+        SCOPED_TRACE("round " + round);
+        scratch_dir dir;
+        const run_result made = run_program(NIDREL_TOOL, dir.path, {"new", round});
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::vector<std::string> options = hint_options(made.out);
+        EXPECT_EQ(options, std::vector<std::string>{"-r" + round});
+        write_file(dir.file("quit.script"), "wait 1\nquit\n");
+        const run_result played = run_nidrel(
+            dir.path, options,
+            {{"NIDREL_SCRIPT", dir.file("quit.script")}, {"NIDREL_TRACE", dir.file("trace")}});
+        EXPECT_EQ(played.status, 0) << played.out << played.err;
+        EXPECT_EQ(trace_events(read_file(dir.file("trace"))).front(), "round " + round);
+
+        std::vector<std::string> made_here;
+        for (const char* stem : {"0.", "1.", "2.", "image.", "maze."}) made_here.push_back(stem + round);
+        std::vector<std::string> linked = {"instr.dat"};
+        if (round != "0") linked = round_zero_of(data_dir), linked.push_back("instr.dat");
+        for (const std::string& name : made_here)
+            EXPECT_FALSE(fs::is_symlink(dir.file(name))) << name;
+        for (const std::string& name : linked)
+            EXPECT_TRUE(links_to(dir.file(name), data_dir + "/" + name)) << name;
+        std::vector<std::string> all = made_here;
+        all.insert(all.end(), linked.begin(), linked.end());
+        all.insert(all.end(), {"hiscores.dat", "quit.script", "trace"});
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        EXPECT_EQ(files_in(dir.path), all);
+
+        const run_result checked = run_program(NIDREL_TOOL, dir.path, {"check", round});
+        EXPECT_EQ(checked.status, 0) << checked.out;
+    }
+}
+
+namespace {
+
+// The tool and the game installed beside their shipped rounds (round 0 and
+// instr.dat of data/) under a scratch folder, a home, and a folder to work in.
+struct installed_tool : testing::Test {
+    scratch_dir dir;
+    std::string tool = dir.file("usr/" NIDREL_BIN_DIR "/nidrel-tool");
+    std::string game = dir.file("usr/" NIDREL_GAME_DIR "/nidrel");
+    std::string shipped = dir.file("usr/" NIDREL_ROUNDS_DIR);
+    std::string home = dir.file("home");
+    std::string start = dir.file("start");
+
+    void SetUp() override {
+        fs::create_directories(fs::path(tool).parent_path());
+        fs::create_directories(fs::path(game).parent_path());
+        fs::copy_file(NIDREL_TOOL, tool);
+        fs::copy_file(NIDREL_BINARY, game);
+        fs::create_directories(shipped);
+        for (const std::string& name : round_zero_of(data_dir))
+            fs::copy_file(data_dir + "/" + name, shipped + "/" + name);
+        fs::copy_file(data_dir + "/instr.dat", shipped + "/instr.dat");
+        fs::create_directories(home);
+        fs::create_directories(start);
+        write_file(dir.file("quit.script"), "wait 1\nquit\n");
+    }
+    std::map<std::string, std::string> env() const {
+        return {{"HOME", home}, {"XDG_DATA_HOME", ""}, {"NIDREL_SCRIPT", dir.file("quit.script")},
+                {"NIDREL_TRACE", dir.file("trace")}};
+    }
+    // new ROUND with the installed tool, then the installed game as its hint says.
+    void make_and_play(const std::string& round) {
+        const run_result made = run_program(tool.c_str(), start, {"new", round}, env());
+        ASSERT_EQ(made.status, 0) << made.out << made.err;
+        const run_result played = run_program(game.c_str(), start, hint_options(made.out), env());
+        ASSERT_EQ(played.status, 0) << played.out << played.err;
+        EXPECT_EQ(trace_events(read_file(dir.file("trace"))).front(), "round " + round);
+        EXPECT_TRUE(file_exists(start + "/hiscores.dat"));
+        EXPECT_FALSE(fs::exists(home + "/.local")) << "the game played in the data folder";
+    }
+};
+
+}  // namespace
+
+TEST_F(installed_tool, TheHintPlaysTheNewRoundInItsFolder) {
+    make_and_play("3");
+    for (const std::string& name : round_zero_of(shipped))
+        EXPECT_TRUE(links_to(start + "/" + name, shipped + "/" + name)) << name;
+    EXPECT_TRUE(links_to(start + "/instr.dat", shipped + "/instr.dat"));
+}
+
+// A round 0 of the user's own stays as it is and no shipped room joins it;
+// an instr.dat of the user's, even a dangling link, stays too.
+TEST_F(installed_tool, NeverReplacesTheUsersFiles) {
+    write_minimal_round(start, 0);
+    fs::create_symlink(dir.file("nowhere"), start + "/instr.dat");
+    std::map<std::string, std::string> before;
+    for (const char* name : {"0.0", "image.0", "maze.0"})
+        before[name] = read_file(start + "/" + name);
+    make_and_play("3");
+    for (const auto& [name, contents] : before) {
+        EXPECT_FALSE(fs::is_symlink(start + "/" + name)) << name;
+        EXPECT_EQ(read_file(start + "/" + name), contents) << name;
+    }
+    EXPECT_EQ(fs::read_symlink(start + "/instr.dat"), dir.file("nowhere"));
+    EXPECT_EQ(files_in(start), (std::vector<std::string>{"0.0", "0.3", "1.3", "2.3", "hiscores.dat",
+                                                        "image.0", "image.3", "instr.dat", "maze.0",
+                                                        "maze.3"}));
 }

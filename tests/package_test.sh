@@ -2,9 +2,11 @@
 # The Debian package end to end: builds it, checks it with lintian, installs
 # it with apt-get, replays the demo with the installed game from an empty
 # folder in a fresh home (the table appears in the home's data folder), plays
-# a round the user made there with the installed tool, checks the shipped
-# rounds with the installed tool, and purges the package again, so that the
-# machine's packages are as they were. Needs root or sudo without a
+# a round the user made there with the installed tool, runs the installed
+# manual's worked example of making a round as written, from an empty folder
+# in another fresh home, checks the shipped rounds with the installed tool,
+# and purges the package again, so that the machine's packages are as they
+# were. Needs root or sudo without a
 # password; without them, or with a nidrel package already installed, it is
 # skipped (status 77).
 #   package_test.sh SOURCE_DIR WORK_DIR
@@ -118,6 +120,16 @@ grep -q "^0 round $own$" "$work/own.trace" || fail "the user's round $own was no
 words=(no one two three four five six seven eight nine ten)
 dpkg-deb -f "$deb" Description | grep -q "comes with ${words[$own]} round" ||
   fail "the description does not say the game comes with ${words[$own]} rounds"
+# The installed manual's worked example of making a round, every "$" line as
+# it stands, by a user with only the system's PATH and a fresh home; the
+# round made is played where it was made, not in the data folder.
+example_home="$work/example-home"
+mkdir -p "$example_home"
+(cd "$work" && timeout 300 env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$example_home" \
+   bash "$top/tests/manual_example_test.sh" /usr/share/doc/nidrel/nidrel.doc /usr/games /usr/games) \
+  > "$work/example.log" 2>&1 || { cat "$work/example.log"; fail "the manual's worked example failed"; }
+[ ! -e "$example_home/.local" ] || fail "the worked example's game played in the data folder"
+tail -1 "$work/example.log"
 
 # The shipped rounds pass the installed tool's check.
 for round in $(seq 0 $((own - 1))); do

@@ -11,10 +11,15 @@
 #include <vector>
 
 #include "edit/room_model.h"
+#include "edit/scratch_round.h"
 #include "gamedata/artwork.h"
 #include "gamedata/room.h"
 #include "gamedata/text_reader.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/script_queue.h"
+#include "platform/trace.h"
+#include "screens/messages.h"
 #include "support.h"
 
 namespace {
@@ -160,10 +165,12 @@ TEST(RoomEditor, FormatLimitsAreKept) {
     EXPECT_NE(message.find("65535"), std::string::npos) << message;
     EXPECT_FALSE(add_piece(s, {0, 0, 640, 10}, &message));
     EXPECT_FALSE(add_piece(s, {-1, 0, 10, 10}, &message));
-    while (static_cast<int>(s.room.pieces.size()) < CLIP_RECORDS)
-        ASSERT_TRUE(add_piece(s, {0, 0, 7, 7}, &message)) << message;
+    while (static_cast<int>(s.room.pieces.size()) < CLIP_RECORDS) {
+        const auto bottom = static_cast<int16_t>(s.room.pieces.size());
+        ASSERT_TRUE(add_piece(s, {0, 0, 7, bottom}, &message)) << message;
+    }
     const std::size_t steps = s.undo.size();
-    EXPECT_FALSE(add_piece(s, {0, 0, 7, 7}, &message));
+    EXPECT_FALSE(add_piece(s, {0, 0, 7, 40}, &message));
     EXPECT_NE(message.find("20"), std::string::npos) << message;
     EXPECT_EQ(s.undo.size(), steps);  // a refused edit is no step
     // Copies stay whole on the page.
@@ -173,6 +180,35 @@ TEST(RoomEditor, FormatLimitsAreKept) {
     EXPECT_EQ(s.room.pieces[0].positions[0].y, 479);
     EXPECT_FALSE(move_copy(s, 0, 0, 0, 479));  // no change, no step
     EXPECT_FALSE(move_copy(s, 0, 1, 0, 0));    // no such copy
+}
+
+// Taking a rectangle that a piece already holds (its corners in either
+// order) picks that piece: no second record of the same pixels, no step,
+// and it works in a full room too.
+TEST(RoomEditor, RetakingARectangleReusesItsPiece) {
+    room_session s = open_session(design_of(TWO_PIECES), TWO_PIECES);
+    const struct {
+        screen_rect rect;
+        int piece;
+    } again[] = {{{0, 0, 15, 15}, 0}, {{15, 15, 0, 0}, 0}, {{107, 100, 100, 103}, 1}};
+    for (const auto& c : again) {
+        int piece = -1;
+        std::string message;
+        EXPECT_TRUE(add_piece(s, c.rect, &message, &piece)) << message;
+        EXPECT_EQ(piece, c.piece);
+        EXPECT_EQ(s.room.pieces.size(), 2u);
+        EXPECT_TRUE(s.undo.empty());
+    }
+    EXPECT_EQ(save_text(s), TWO_PIECES);
+    int piece = -1;
+    EXPECT_TRUE(add_piece(s, {0, 0, 15, 14}, nullptr, &piece));
+    EXPECT_EQ(piece, 2);
+    while (static_cast<int>(s.room.pieces.size()) < CLIP_RECORDS) {
+        const auto bottom = static_cast<int16_t>(s.room.pieces.size());
+        ASSERT_TRUE(add_piece(s, {200, 200, 210, bottom}, nullptr));
+    }
+    EXPECT_TRUE(add_piece(s, {100, 100, 107, 103}, nullptr, &piece));
+    EXPECT_EQ(piece, 1);
 }
 
 TEST(RoomEditor, RoomsTheGameRefusesAreNotOpened) {
@@ -249,7 +285,7 @@ TEST(RoomEditor, TheCopyUnderAClickIsTheOneShown) {
 namespace {
 
 // The editor on the headless driver, by script: F5 plays the room as room 1
-// of a scratch round and Escape comes back; T types onto the title, Ctrl+S
+// of a scratch round and Escape comes back; T types a new title, Ctrl+S
 // (its control character) saves, and the end request leaves. Its marks stay
 // out of the page: a snapshot is what render writes of the room.
 TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
@@ -273,7 +309,7 @@ TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
     const std::string before = read_file(data + "1.0");
     const std::string after = read_file(dir.file("1.0"));
     const std::size_t line = before.find('\n');
-    EXPECT_EQ(after, before.substr(0, line) + "X" + before.substr(line));
+    EXPECT_EQ(after, "X" + before.substr(line));
     // Nothing else is left in the round's folder.
     EXPECT_EQ(files_in(dir.path).size(), files_in(data).size() + 3);  // script, trace, shot
     write_file(dir.file("1.0"), before);
@@ -281,6 +317,54 @@ TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
         run_program(NIDREL_TOOL, dir.path, {"render", "0", "1", "render.png"});
     ASSERT_EQ(rendered.status, 0) << rendered.err;
     EXPECT_TRUE(read_file(dir.file("editor.png")) == read_file(dir.file("render.png")));
+}
+
+// What play watches for: after the trace's goal (or end of energy) every
+// key is Escape, so the message leaves the round before the high-score
+// table; before it, and once play is over, keys are themselves.
+TEST(RoomEditorScenario, AfterTheGoalAnyKeyLeavesTheRound) {
+    start_headless_graphics();
+    // Keys come as a player's do: at a poll, after what is due then.
+    watch_scratch_play(true);
+    trace_event("room 1");
+    ASSERT_TRUE(queue_script("key x\n"));
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 'x');
+    trace_event("goal 51234");
+    ASSERT_TRUE(queue_script("key x\n"));
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), KEY_ESCAPE);
+    EXPECT_FALSE(kbhit());  // the key it stood for is gone
+    watch_scratch_play(false);
+    ASSERT_TRUE(queue_script("key y\n"));
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 'y');
+}
+
+// Played with F5 until the energy runs out (the player walks into the
+// wall at the right and stays against it): a key at the message comes back
+// to the editor, never through the high-score table, and the editor goes on
+// taking keys: Escape during T gives the old title back, Enter keeps the new.
+TEST(RoomEditorScenario, PlayComesBackAfterADeathWithoutTheTable) {
+    scratch_dir dir;
+    const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data/";
+    for (const std::string& name : files_in(data)) write_file(dir.file(name), read_file(data + name));
+    write_file(dir.file("script"),
+               "wait 0.5\nkey f5\nwait 1\nkey 6\nwait 20\nkey x\nwait 1\n"
+               "key t\ntype Lost\nkey esc\nkey t\ntype Z\nkey enter\nkey #19\nwait 0.5\nquit\n");
+    const run_result r = run_program(NIDREL_TOOL, dir.path, {"edit", "0", "1"},
+                                     {{"NIDREL_VIDEO", "headless"},
+                                      {"NIDREL_SEED", "7"},
+                                      {"NIDREL_SCRIPT", dir.file("script")},
+                                      {"NIDREL_TRACE", dir.file("trace")}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> events = trace_events(read_file(dir.file("trace")));
+    const auto dead = std::find_if(events.begin(), events.end(),
+                                   [](const std::string& e) { return e.rfind("dead ", 0) == 0; });
+    ASSERT_NE(dead, events.end());
+    for (const std::string& e : events) EXPECT_EQ(e.rfind("screen scores", 0), std::string::npos) << e;
+    const std::string before = read_file(data + "1.0");
+    EXPECT_EQ(read_file(dir.file("1.0")), "Z" + before.substr(before.find('\n')));
 }
 
 }  // namespace

@@ -475,6 +475,51 @@ TEST_F(round_check, TheTitleRoomLeavesTheAnimationPlaceFree) {
     check_cases(title_room_cases, std::size(title_room_cases));
 }
 
+// Room files that play never comes to, numbered past the maze's goal or
+// reached by no way from room 1, are each reported as not in the maze and
+// checked on their own, as a play room whose four doorways all lead on.
+TEST_F(round_check, RoomFilesNotInTheMazeAreCheckedOnTheirOwn) {
+    const std::string beyond = "14.0: room 14 is not in the maze: maze.0 ends at the goal room 13";
+    const struct {
+        const char* what;
+        std::function<void()> mutate;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a sound room past the goal", [] { fs::copy_file("1.0", "14.0"); }, {beyond}},
+        {"a room past the goal with a bad colour",
+         [] {
+             fs::copy_file("1.0", "14.0");
+             edit_line("14.0", 2, "3 64 6");
+         },
+         {beyond, "14.0:2: colour 0's green 64 is outside 0 to 63"}},
+        {"a room past the goal with a doorway walled off",
+         [] {
+             fs::copy_file("1.0", "14.0");
+             append("14.0", "583 0 599 195\n17 140\n-1 -1\n");
+         },
+         {beyond, "14.0: no open path from the start (319, 229) to the left doorway"}},
+        {"a room of the maze that no way from room 1 leads to",
+         [] {
+             // Rooms 1, 2 and 3 lead down to room 10; now to themselves.
+             edit_line("maze.0", 3, "1 4 1 2 4");
+             edit_line("maze.0", 4, "2 5 2 3 1");
+             edit_line("maze.0", 5, "3 6 3 11 2");
+         },
+         {"10.0: room 10 is not in the maze: no way from room 1 leads to it"}},
+        {"a room file past the rooms a maze can hold",
+         [] { fs::copy_file("1.0", "50.0"); },
+         {"50.0: room 50 is not in the maze: maze.0 ends at the goal room 13"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* extra : {"14.0", "50.0"}) fs::remove(extra);
+        copy_round_zero();
+        c.mutate();
+        round_facts facts;
+        EXPECT_EQ(problem_lines(&facts), c.expected);
+    }
+}
+
 // The real binary: the summary and status 0 for a sound round; every problem
 // on a line of its own, in the order of the files, and status 1 for a broken
 // one; the usage and status 2 for wrong arguments.

@@ -4,9 +4,12 @@
 // closed) on the headless driver and writes a snapshot of the last.
 //   nidrel-tool check ROUND
 // lists the problems of a round's files (tool_check.cpp).
-// convert, map, new, renumber, edit and verify are in tool_convert.cpp,
+// convert, map, new, renumber, edit, verify and route are in tool_convert.cpp,
 // tool_map.cpp, tool_new.cpp, tool_renumber.cpp, tool_edit.cpp (the editor
-// itself in edit/) and tool_verify.cpp.
+// itself in edit/), tool_verify.cpp and route/find_route.cpp.
+//   nidrel-tool --help, nidrel-tool help [COMMAND]
+// print the usage, or one command's, on standard output; a mistake prints it
+// on standard error with status 2.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,7 @@
 #include "platform/snapshot.h"
 #include "play/doors.h"
 #include "play/status_bar.h"
+#include "route/find_route.h"
 #include "tool_check.h"
 #include "tool_view.h"
 #include "tool_convert.h"
@@ -38,12 +42,47 @@
 
 namespace {
 
+const char render_usage[] =
+    "  nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n"
+    "                                        shows each room in turn as the game does\n"
+    "                                        and writes a PNG of the last\n";
+const char check_usage[] =
+    "  nidrel-tool check ROUND               every problem of the round, one a line\n";
+
+// Each command's usage, in the order the usage lists them.
+const struct {
+    const char* name;
+    const char* text;
+} commands[] = {
+    {"render", render_usage}, {"check", check_usage},   {"convert", convert_usage},
+    {"map", map_usage},       {"new", new_usage},       {"renumber", renumber_usage},
+    {"edit", edit_usage},     {"verify", verify_usage}, {"route", route_usage},
+};
+
+void print_usage(std::FILE* to) {
+    std::fprintf(to, "usage: nidrel-tool COMMAND ..., run in the folder of a round:\n");
+    for (const auto& command : commands) std::fputs(command.text, to);
+    std::fprintf(to, "  nidrel-tool help [COMMAND]            this text, or one command's\n");
+}
+
+// The usage after a mistake.
 int usage() {
-    std::fprintf(stderr, "usage: nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n"
-                         "  nidrel-tool check ROUND               every problem of the round, one a line\n");
-    std::fprintf(stderr, "%s%s%s%s%s%s", convert_usage, map_usage, new_usage, renumber_usage,
-                 edit_usage, verify_usage);
+    print_usage(stderr);
     return 2;
+}
+
+// --help, help, or help COMMAND: the usage on standard output.
+int help(int argc, char** argv) {
+    if (argc == 2) {
+        print_usage(stdout);
+        return 0;
+    }
+    for (const auto& command : commands)
+        if (argc == 3 && std::strcmp(argv[2], command.name) == 0) {
+            std::printf("usage:\n%s", command.text);
+            return 0;
+        }
+    return usage();
 }
 
 bool number_in(const char* text, long low, long high, long& value) {
@@ -95,6 +134,11 @@ int convert_room(int16_t round, int16_t room, const std::string& folder, const c
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+        return help(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "help") == 0) return help(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "route") == 0)
+        return find_route("nidrel-tool route", argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return tool_check(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "new") == 0) {
         const int status = new_round(argc - 2, argv + 2);

@@ -283,6 +283,18 @@ uint64_t colour_key(const rgb6& c) {
     return wide(c.red) << 32 | wide(c.green) << 16 | wide(c.blue);
 }
 
+// A colour key as the paint program wrote it: 8-bit red, green and blue, or
+// 16-bit ones where the file holds finer values.
+std::string colour_text(uint64_t key) {
+    const unsigned channel[3] = {unsigned(key >> 32 & 0xFFFF), unsigned(key >> 16 & 0xFFFF),
+                                 unsigned(key & 0xFFFF)};
+    const bool eight_bit = channel[0] % 257 == 0 && channel[1] % 257 == 0 && channel[2] % 257 == 0;
+    const unsigned scale = eight_bit ? 257 : 1;
+    return "red " + std::to_string(channel[0] / scale) + ", green " +
+           std::to_string(channel[1] / scale) + ", blue " + std::to_string(channel[2] / scale) +
+           (eight_bit ? "" : " of 65535");
+}
+
 // Indices for a picture of colours; false with the message when it holds
 // more than 16. How they were given goes into how.
 bool map_colours(const read_picture& picture, const art_palette& palette,
@@ -302,7 +314,7 @@ bool map_colours(const read_picture& picture, const art_palette& palette,
                 fault = std::to_string(all.size()) + " colours; the art page holds at most " +
                         std::to_string(COLOUR_COUNT) + " (the first pixel of a 17th colour is " +
                         "at x " + std::to_string(i % SCREEN_WIDTH) + ", y " +
-                        std::to_string(i / SCREEN_WIDTH) + ")";
+                        std::to_string(i / SCREEN_WIDTH) + ": " + colour_text(key) + ")";
                 return false;
             }
             seen.push_back(key);

@@ -11,8 +11,9 @@
 // the opposite side of the room it leads to. Each doorway of a thumbnail
 // shows the number of the room it leads to (red when that is the title
 // room). Room 1 has a green frame, the goal a gold one; the rooms that room 1
-// cannot reach stand greyed in a row at the bottom, the title room at the
-// top.
+// cannot reach, and any room file of the round past the goal, stand greyed
+// in a row at the bottom, the title room at the top. The line printed counts
+// the rooms as the check does.
 #include "tool_map.h"
 #include "tool_view.h"
 
@@ -42,6 +43,7 @@
 #include "platform/text.h"
 #include "play/doors.h"
 #include "play/play_screen.h"
+#include "play/round_check.h"
 #include "play/status_bar.h"
 
 const char map_usage[] =
@@ -49,7 +51,8 @@ const char map_usage[] =
     "                                        thumbnail laid out by the maze, exits as\n"
     "                                        lines (two-way) and arrows (one-way),\n"
     "                                        room 1 framed green, the goal gold, rooms\n"
-    "                                        room 1 cannot reach greyed at the bottom\n";
+    "                                        room 1 cannot reach and room files past\n"
+    "                                        the goal greyed at the bottom\n";
 
 namespace {
 
@@ -285,7 +288,8 @@ struct round_map {
     std::vector<int16_t> rooms;              // the rooms of the maze: 1 to the goal
     std::map<int16_t, int> distance;         // exits from room 1, for the rooms it reaches
     std::map<int16_t, cell> place;           // grid cells of the reached rooms
-    std::vector<int16_t> unreachable;
+    std::vector<int16_t> unreachable;        // rooms of the maze that room 1 cannot reach
+    std::vector<int16_t> beyond;             // room files of the round past the goal
     std::map<int16_t, std::array<int16_t, 4>> exits;
 };
 
@@ -296,10 +300,12 @@ bool in_round(const round_map& m, int16_t room) {
 // Whether room leads anywhere: the goal's exits are never taken.
 bool has_exits(int16_t room) { return room != goal_room && room >= 0 && room < ROOM_LIMIT; }
 
-round_map lay_out() {
+round_map lay_out(int16_t round) {
     round_map m;
     for (int16_t r = 1; r <= std::max<int16_t>(goal_room, 1); ++r) m.rooms.push_back(r);
     if (goal_room == 0) m.rooms.push_back(0);
+    for (int r : round_rooms(round, goal_room))
+        if (r > std::max<int16_t>(goal_room, 1)) m.beyond.push_back(static_cast<int16_t>(r));
     for (int16_t r : m.rooms)
         if (has_exits(r))
             m.exits[r] = {exit_table[r][0], exit_table[r][1], exit_table[r][2], exit_table[r][3]};
@@ -470,9 +476,13 @@ int map_round(int16_t round, const char* out) {
         start_round_view(round);
         load_maze();  // which closes every door again
 
-        const round_map m = lay_out();
+        const round_map m = lay_out(round);
         std::map<int16_t, thumbnail> thumbs;
         for (int16_t r : m.rooms) thumbs[r] = take_thumbnail(r);
+        for (int16_t r : m.beyond) thumbs[r] = take_thumbnail(r);
+        // Set apart under the maze: first the rooms it cannot reach, then those past it.
+        std::vector<int16_t> apart_rooms = m.unreachable;
+        apart_rooms.insert(apart_rooms.end(), m.beyond.begin(), m.beyond.end());
         const thumbnail title_room = take_thumbnail(0);
 
         // The grid's extent, and where everything goes.
@@ -489,17 +499,15 @@ int map_round(int16_t round, const char* out) {
         const int grid_h = (max_y - min_y + 1) * PITCH_Y - GAP_Y;
         // The rooms set apart, in rows as wide as the grid (six at least).
         const int apart_top = grid_top + grid_h + GAP_Y + 28;
-        const int apart_count = static_cast<int>(m.unreachable.size());
+        const int apart_count = static_cast<int>(apart_rooms.size());
         const int apart_per_row = std::max(max_x - min_x + 1, 6);
         const int apart_rows = (apart_count + apart_per_row - 1) / apart_per_row;
         const int apart_w = std::min(apart_count, apart_per_row) * PITCH_X - GAP_X;
-        std::string summary = std::to_string(m.rooms.size()) + " rooms, the goal is room " +
-                              std::to_string(goal_room);
-        if (m.distance.count(goal_room))
-            summary += ", " + std::to_string(m.distance.at(goal_room)) +
-                       (m.distance.at(goal_room) == 1 ? " exit" : " exits") + " from room 1";
-        else
-            summary += ", which room 1 cannot reach";
+        round_facts facts;
+        facts.rooms = static_cast<int>(round_rooms(round, goal_room).size());
+        facts.goal = goal_room;
+        facts.goal_distance = m.distance.count(goal_room) ? m.distance.at(goal_room) : -1;
+        const std::string summary = format_round_size(facts);
         const std::string legend = "The number in each doorway is the room behind it.";
         const int text_x = MARGIN + BOX_W + 28;
         // The key line: two lines and two frames with their words.
@@ -509,16 +517,16 @@ int map_round(int16_t round, const char* out) {
                              std::max({text_width(summary, 5), text_width(legend, 5), key_w});
         canvas c;
         c.w = 2 * MARGIN + std::max({grid_w, apart_w, header_w});
-        c.h = (m.unreachable.empty() ? grid_top + grid_h : apart_top + apart_rows * PITCH_Y - GAP_Y) +
+        c.h = (apart_rooms.empty() ? grid_top + grid_h : apart_top + apart_rows * PITCH_Y - GAP_Y) +
               MARGIN + 10;
         c.px.resize(3 * std::size_t(c.w) * c.h);
         c.fill(0, 0, c.w - 1, c.h - 1, BACKGROUND);
         std::map<int16_t, box> boxes;
         for (const auto& [room, cl] : m.place)
             boxes[room] = {MARGIN + (cl.first - min_x) * PITCH_X, grid_top + (cl.second - min_y) * PITCH_Y};
-        for (std::size_t i = 0; i < m.unreachable.size(); ++i)
-            boxes[m.unreachable[i]] = {MARGIN + static_cast<int>(i) % apart_per_row * PITCH_X,
-                                       apart_top + static_cast<int>(i) / apart_per_row * PITCH_Y};
+        for (std::size_t i = 0; i < apart_rooms.size(); ++i)
+            boxes[apart_rooms[i]] = {MARGIN + static_cast<int>(i) % apart_per_row * PITCH_X,
+                                     apart_top + static_cast<int>(i) / apart_per_row * PITCH_Y};
 
         // The exit lines go under the thumbnails, their heads over them. A
         // line leaves its side square to it and goes round its own room
@@ -639,8 +647,11 @@ int map_round(int16_t round, const char* out) {
         c.frame(lx + 28, ly, lx + 48, ly + 10, 2, GOAL);
         draw_text(c, lx + 60, ly, "goal", 5, DIM_TEXT);
         draw_text(c, text_x, ly + 22, legend, 5, DIM_TEXT);
-        if (!m.unreachable.empty())
-            draw_text(c, MARGIN, apart_top - 24, "Not reachable from room 1:", 5, FAULT);
+        if (!apart_rooms.empty())
+            draw_text(c, MARGIN, apart_top - 24,
+                      m.beyond.empty() ? "Not reachable from room 1:"
+                                       : "Not reachable from room 1, or not in the maze:",
+                      5, FAULT);
 
         closegraph();
         std::string bytes, reason;
@@ -656,6 +667,10 @@ int map_round(int16_t round, const char* out) {
         if (!m.unreachable.empty()) {
             std::printf("; not reachable from room 1:");
             for (int16_t r : m.unreachable) std::printf(" %d", r);
+        }
+        if (!m.beyond.empty()) {
+            std::printf("; not in the maze:");
+            for (int16_t r : m.beyond) std::printf(" %d", r);
         }
         std::printf("\n");
         return 0;

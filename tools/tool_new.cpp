@@ -9,10 +9,22 @@
 // of room 1 leads to the goal. So the first door the player opens ends the
 // round. The shipped rounds are looked for in the folder named at build time
 // (the source tree's data/) unless --from names another.
+//
+// So that "nidrel -rN" plays the round in this folder, installed or not, the
+// folder gets what the game needs besides it, as symbolic links to the
+// shipped files: round 0, by which the game knows a folder of rounds (an
+// installed game started anywhere else plays in the user's data folder), and
+// instr.dat. A link is made only where the name is free; round 0 is linked
+// only when the new round is another and no file of round 0 stands here, so
+// that a round 0 of the author's own is never mixed with the shipped rooms.
 #include "tool_new.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <cerrno>
 #include <cstdio>
@@ -37,7 +49,8 @@ const char new_usage[] =
     "                                        room of default round 0 from DIR (default\n"
     "                                        the installed rounds, else " NIDREL_DATA_DIR
     ");\n"
-    "                                        never overwrites a file\n";
+    "                                        links round 0 and instr.dat from there where\n"
+    "                                        their names are free; never overwrites a file\n";
 
 namespace {
 
@@ -128,6 +141,85 @@ std::string default_rounds() {
     return NIDREL_DATA_DIR;
 }
 
+bool entry_exists(const std::string& name) {
+    struct stat st;
+    return ::lstat(name.c_str(), &st) == 0;
+}
+
+// The regular files of round 0 in folder (R.0 for room numbers R written as
+// the game writes them, maze.0, image.0), sorted.
+std::vector<std::string> round_zero_files(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() < 3 || name.compare(name.size() - 2, 2, ".0") != 0) continue;
+        const std::string stem = name.substr(0, name.size() - 2);
+        bool room = !stem.empty() && stem.size() <= 5 && (stem == "0" || stem[0] != '0');
+        for (char c : stem) room = room && c >= '0' && c <= '9';
+        if ((room || stem == "maze" || stem == "image") &&
+            is_regular_file((folder + "/" + name).c_str()))
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Links round 0 (unless the new round is round 0 or a file of round 0 is
+// here) and instr.dat of `from` into the current directory where the names
+// are free; `said` gets the lines that tell what it linked. False, with
+// every link it made removed, when a link could not be made.
+bool link_what_play_needs(const std::string& from, int round, std::string& said) {
+    char* real = ::realpath(from.c_str(), nullptr);
+    if (real == nullptr) {
+        std::fprintf(stderr, "nidrel-tool: %s: %s\n", from.c_str(), std::strerror(errno));
+        return false;
+    }
+    const std::string shipped = real;
+    std::free(real);
+    std::vector<std::string> wanted;
+    std::string round_zero_here;  // a file of round 0 that keeps round 0 from being linked
+    if (round != 0) {
+        const std::vector<std::string> zero = round_zero_files(shipped);
+        for (const std::string& name : zero)
+            if (round_zero_here.empty() && entry_exists(name)) round_zero_here = name;
+        for (const char* name : {"0.0", "maze.0", "image.0"})
+            if (round_zero_here.empty() && entry_exists(name)) round_zero_here = name;
+        if (round_zero_here.empty()) wanted = zero;
+    }
+    const std::size_t zero_count = wanted.size();
+    if (is_regular_file((shipped + "/instr.dat").c_str())) wanted.push_back("instr.dat");
+
+    std::vector<std::string> made;
+    std::size_t zero_made = 0;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        bool linked = false;
+        std::string reason;
+        if (!link_unless_taken(shipped + "/" + wanted[i], wanted[i], linked, reason)) {
+            std::fprintf(stderr, "nidrel-tool: cannot link %s\n", reason.c_str());
+            for (const std::string& name : made) ::unlink(name.c_str());
+            return false;
+        }
+        if (!linked) continue;
+        made.push_back(wanted[i]);
+        if (i < zero_count) ++zero_made;
+    }
+    if (!made.empty()) {
+        said += "linked from " + shipped + ":";
+        if (zero_made)
+            said += " round 0 (" + std::to_string(zero_made) + " files)" +
+                    (made.size() > zero_made ? "," : "");
+        for (std::size_t i = zero_made; i < made.size(); ++i) said += " " + made[i];
+        said += "\n";
+    }
+    if (round != 0 && !round_zero_here.empty() && !is_regular_file("0.0"))
+        said += "note: round 0 is not linked, since " + round_zero_here +
+                " is here; an installed game plays a folder only when it holds 0.0\n";
+    return true;
+}
+
 }  // namespace
 
 int new_round(int argc, char** argv) {
@@ -194,8 +286,14 @@ int new_round(int argc, char** argv) {
             return 1;
         }
     }
+    std::string linked;
+    if (!link_what_play_needs(from, round, linked)) {
+        for (const round_file& f : files) ::unlink(f.name.c_str());
+        std::fprintf(stderr, "nidrel-tool: round %d not made; no file written\n", round);
+        return 1;
+    }
     std::printf("round %d: wrote", round);
     for (const round_file& f : files) std::printf(" %s", f.name.c_str());
-    std::printf("\nplay it with: nidrel -r%d\n", round);
+    std::printf("\n%splay it with: nidrel -r%d\n", linked.c_str(), round);
     return 0;
 }

@@ -106,17 +106,29 @@ bool link_shipped_files(const std::string& shipped, const std::string& folder,
         const std::string target = prefix + entry->d_name;
         struct stat found;
         if (::stat(target.c_str(), &found) != 0 || !S_ISREG(found.st_mode)) continue;
-        const std::string path = folder + "/" + entry->d_name;
-        if (::lstat(path.c_str(), &found) == 0) continue;
-        // Another run may make the same link at the same moment.
-        if (::symlink(target.c_str(), path.c_str()) != 0 && errno != EEXIST) {
-            reason = path + ": " + system_reason();
+        bool made = false;
+        if (!link_unless_taken(target, folder + "/" + entry->d_name, made, reason)) {
             linked = false;
             break;
         }
     }
     ::closedir(source);
     return linked;
+}
+
+bool link_unless_taken(const std::string& target, const std::string& path, bool& made,
+                       std::string& reason) {
+    made = false;
+    struct stat found;
+    if (::lstat(path.c_str(), &found) == 0) return true;
+    if (::symlink(target.c_str(), path.c_str()) == 0) {
+        made = true;
+        return true;
+    }
+    // Another run may make the same link at the same moment.
+    if (errno == EEXIST) return true;
+    reason = path + ": " + system_reason();
+    return false;
 }
 
 bool change_folder(const std::string& folder, std::string& reason) {

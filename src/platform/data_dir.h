@@ -23,6 +23,13 @@ bool make_folders(const std::string& folder, std::string& reason);
 bool link_shipped_files(const std::string& shipped, const std::string& folder,
                         std::string& reason);
 
+// Makes path a symbolic link to target unless an entry of that name exists
+// (a file, folder or link, dangling or not), which is left as it is. `made`
+// says whether this call made the link. False with the reason when the link
+// could not be made.
+bool link_unless_taken(const std::string& target, const std::string& path, bool& made,
+                       std::string& reason);
+
 // Makes folder the current directory. False with the reason.
 bool change_folder(const std::string& folder, std::string& reason);
 

@@ -106,6 +106,11 @@ void reset_keyboard() {
     steering_arrows = false;
 }
 
+void drop_waiting_keys() {
+    head = count = 0;
+    scan_held = pushed_back = false;
+}
+
 int kbhit() {
     const run_observer& watcher = observer();
     if (watcher.replay_poll && watcher.replay_poll()) {

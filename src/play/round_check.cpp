@@ -841,21 +841,41 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
         play_rooms.insert(1);  // play starts there whatever the maze
     }
 
+    // Room files that play never comes to: past the goal, or below it with
+    // no way from room 1 to them (the goal's own is the maze's problem).
+    std::map<int, std::string> not_in_maze;
+    const std::vector<int> round_has = round_rooms(round, goal);
+    if (maze.sound)
+        for (int room : round_has) {
+            if (room == 0 || room == goal || distance[room] >= 0 ||
+                !is_regular_file((std::to_string(room) + suffix).c_str()))
+                continue;
+            not_in_maze[room] =
+                room > goal
+                    ? format("room %d is not in the maze: %s ends at the goal room %d", room,
+                             maze_name.c_str(), goal)
+                    : format("room %d is not in the maze: no way from room 1 leads to it", room);
+            if (!why.count(room)) why[room] = "a room file of the round";
+        }
+
     std::set<int> rooms{0};
     for (const auto& [room, reason] : why) rooms.insert(room);
     for (int room : rooms) {
         const std::string name = std::to_string(room) + suffix;
+        problem_sink out{problems, name};
+        if (not_in_maze.count(room)) out.add(0, not_in_maze[room]);
         const room_file file = read_room(name, why[room], problems);
         if (!file.sound || !art) continue;
-        problem_sink out{problems, name};
         if (room == 0) {
             check_title_room(file, out);
-        } else if (play_rooms.count(room)) {
+        } else if (play_rooms.count(room) || (not_in_maze.count(room) && room < ROOM_LIMIT)) {
+            // A room outside the maze is checked as one whose doorways all lead on.
             bool has_exit[4];
             int16_t exit_to[4];
             for (int d = 0; d < 4; ++d) {
                 const int e = d ^ 1;
-                exit_to[d] = maze.sound && maze.listed[room] ? maze.exits[room][e] : -1;
+                exit_to[d] =
+                    maze.sound && room <= goal && maze.listed[room] ? maze.exits[room][e] : -1;
                 has_exit[d] = exit_to[d] != room;
             }
             check_play_room(static_cast<int16_t>(room), file, has_exit, exit_to, out);
@@ -863,7 +883,7 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
     }
 
     if (facts) {
-        facts->rooms = static_cast<int>(rooms.size());
+        facts->rooms = static_cast<int>(round_has.size());
         facts->goal = goal;
         facts->goal_distance = maze.sound ? distance[goal] : -1;
     }
@@ -880,7 +900,23 @@ std::string format_problem(const round_problem& problem) {
     return problem.file + ": " + problem.text;
 }
 
+std::vector<int> round_rooms(int16_t round, int goal) {
+    std::vector<int> rooms;
+    for (int room = 0; room <= ROOM_LIMIT; ++room) {
+        char name[24];
+        std::snprintf(name, sizeof name, "%d.%d", room, round);
+        if (room <= goal || is_regular_file(name)) rooms.push_back(room);
+    }
+    return rooms;
+}
+
+std::string format_round_size(const round_facts& facts) {
+    if (facts.goal_distance < 0)
+        return format("%d rooms, goal %d, which room 1 cannot reach", facts.rooms, facts.goal);
+    return format("%d rooms, goal %d at distance %d from room 1", facts.rooms, facts.goal,
+                  facts.goal_distance);
+}
+
 std::string format_summary(int16_t round, const round_facts& facts) {
-    return format("round %d: %d rooms, goal %d at distance %d from room 1, no problems", round,
-                  facts.rooms, facts.goal, facts.goal_distance);
+    return format("round %d: %s, no problems", round, format_round_size(facts).c_str());
 }

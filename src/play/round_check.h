@@ -2,7 +2,11 @@
 // on, and what would leave the round unplayable, all found in one pass
 // without ending the program.
 //
-// Room files (the title room, every play room, the goal): each reads without
+// Room files (the title room, every play room, the goal, and any other room
+// file of the round, which play never comes to and is reported as not in the
+// maze: one numbered past the goal, or one below it to which no way from
+// room 1 leads; such a file is checked on its own, as a play room whose four
+// doorways all lead on, since it is on its way into the maze): each reads without
 // a fault, reported at the line of the first bad number; a piece put past the
 // right edge, which the game leaves out, and pieces after the twentieth,
 // which it never reads, are reported too. The maze: every exit of every play
@@ -34,10 +38,16 @@ struct round_problem {
 
 // What the check learnt of the round, for its summary.
 struct round_facts {
-    int rooms = 0;           // room files the round uses: title, play rooms, goal
+    int rooms = 0;           // the rooms of round_rooms
     int goal = 0;            // the goal room, 0 when the maze gives none
     int goal_distance = -1;  // exits from room 1 to the goal; -1 when not reached
 };
+
+// The rooms of round `round` in the current directory, as the check and the
+// map count them: the title room 0, the rooms 1 to `goal` that the maze
+// spans, and every other room number up to ROOM_LIMIT whose room file is
+// there (a regular file); in order.
+std::vector<int> round_rooms(int16_t round, int goal);
 
 // The creatures (12 to 14) and the player (15) stand out from the floor when
 // the Euclidean distance of their colour from colour 0 reaches these, in the
@@ -65,5 +75,8 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts = nullp
 
 // "FILE:LINE: problem", or "FILE: problem" when no line applies.
 std::string format_problem(const round_problem& problem);
-// "round 0: 14 rooms, goal 13 at distance 6 from room 1, no problems".
+// "14 rooms, goal 13 at distance 5 from room 1", or "14 rooms, goal 13,
+// which room 1 cannot reach".
+std::string format_round_size(const round_facts& facts);
+// "round 0: 14 rooms, goal 13 at distance 5 from room 1, no problems".
 std::string format_summary(int16_t round, const round_facts& facts);

@@ -19,7 +19,7 @@ function fail(message) {
 
 const demo = path.join(sourceDir, 'tests', 'demo');
 const script = fs.readFileSync(path.join(demo, 'demo.script'), 'utf8');
-// "# Made by nidrel-route: seed N, options -d1 ..."
+// "# Made by nidrel-tool route: seed N, options -d1 ..."
 const header = script.slice(0, script.indexOf('\n'));
 const seed = /seed (\d+),/.exec(header)[1];
 const options = header.slice(header.indexOf('options') + 7).trim().split(/\s+/).filter(w => w !== 'none');

@@ -1,9 +1,10 @@
-// nidrel-route: plays the game in process with a simple autopilot and writes
-// the keys it pressed, at the moments it pressed them, as a script. The
-// binary, given the same seed, options and script, replays the same game.
-// With NIDREL_RECORD set, the game is recorded as well.
+// nidrel-tool route (and nidrel-route of the build tree): plays the game in
+// process with a simple autopilot and writes the keys it pressed, at the
+// moments it pressed them, as a script. The binary, given the same seed,
+// options and script, replays the same game. With NIDREL_RECORD set, the
+// game is recorded as well.
 //
-//   nidrel-route [--human] [--minutes N] SEED ROUNDS OUT.script [game options ...]
+//   nidrel-tool route [--human] [--minutes N] SEED ROUNDS OUT.script [game options ...]
 //
 // Run in a round directory. The autopilot plays from the title until it has
 // reached the goal of ROUNDS rounds, enters the next round's first room and
@@ -22,6 +23,8 @@
 // many minutes of game time. A line for each room played tells its ticks,
 // those into a wall and its deaths; the last line the deaths and the game
 // time at each goal.
+#include "route/find_route.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +52,15 @@
 #include "play/status_bar.h"
 #include "screens/high_scores.h"
 #include "screens/messages.h"
+
+const char route_usage[] =
+    "  nidrel-tool route [--human] [--minutes N] SEED ROUNDS OUT.script [game options ...]\n"
+    "                                        an autopilot plays from the title through\n"
+    "                                        ROUNDS rounds with the random seed SEED and\n"
+    "                                        writes the keys it pressed as a script;\n"
+    "                                        --human presses each key a reaction time\n"
+    "                                        late, as a person would; --minutes N gives\n"
+    "                                        up after N minutes of game time\n";
 
 namespace {
 
@@ -556,7 +568,7 @@ void drive(uint64_t at) {
     }
 }
 
-bool write_script(const char* path_out, const std::string& header) {
+bool write_script(const char* command, const char* path_out, const std::string& header) {
     std::string text = header;
     uint64_t last = 0;
     for (const pressed& p : record) {
@@ -572,14 +584,14 @@ bool write_script(const char* path_out, const std::string& header) {
     }
     std::string reason;
     if (save_file(path_out, text, reason)) return true;
-    std::fprintf(stderr, "nidrel-route: cannot write %s: %s\n", path_out, reason.c_str());
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", command, path_out, reason.c_str());
     return false;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    int first = 1;
+int find_route(const char* command, int argc, char** argv) {
+    int first = 0;
     for (; first < argc; ++first) {
         if (std::strcmp(argv[first], "--human") == 0)
             human = true;
@@ -589,23 +601,23 @@ int main(int argc, char** argv) {
             break;
     }
     if (argc - first < 3) {
-        std::fprintf(stderr,
-                     "usage: nidrel-route [--human] [--minutes N] SEED ROUNDS OUT.script [game options ...]\n");
+        // The synopsis with the command's own name, then what it does.
+        std::fprintf(stderr, "usage: %s [--human] [--minutes N] SEED ROUNDS OUT.script [game options ...]\n%s",
+                     command, std::strchr(route_usage, '\n') + 1);
         return 2;
     }
-    // From here on the arguments are read as if the switches were not there.
-    char* program = argv[0];
-    argv += first - 1;
-    argc -= first - 1;
-    argv[0] = program;
-    goals_wanted = std::atoi(argv[2]);
-    jitter_state = static_cast<uint32_t>(std::atoi(argv[1])) * 2654435761u + 1;
+    const char* seed = argv[first];
+    const char* out = argv[first + 2];
+    goals_wanted = std::atoi(argv[first + 1]);
+    jitter_state = static_cast<uint32_t>(std::atoi(seed)) * 2654435761u + 1;
     setenv("NIDREL_VIDEO", "headless", 1);
-    setenv("NIDREL_SEED", argv[1], 1);
+    setenv("NIDREL_SEED", seed, 1);
     for (const char* name : {"NIDREL_SCRIPT", "NIDREL_SHOT", "NIDREL_TIME_LIMIT", "NIDREL_REPLAY"}) unsetenv(name);
-    std::vector<char*> game_args{argv[0]};
+    // The game's own arguments: a program name, then the game options.
+    std::string program = command;
+    std::vector<char*> game_args{program.data()};
     std::string options;
-    for (int i = 4; i < argc; ++i) {
+    for (int i = first + 3; i < argc; ++i) {
         game_args.push_back(argv[i]);
         options += std::string(" ") + argv[i];
     }
@@ -624,9 +636,9 @@ int main(int argc, char** argv) {
         status = ending.status;
     }
     trace_end(status);
-    const std::string header = std::string("# Made by nidrel-route: seed ") + argv[1] +
-                               ", options" + (options.empty() ? " none" : options) + "\n";
-    if (!write_script(argv[3], header)) return 1;
+    const std::string header = std::string("# Made by nidrel-tool route: seed ") + seed + ", options" +
+                               (options.empty() ? " none" : options) + "\n";
+    if (!write_script(command, out, header)) return 1;
     // Where the energy went, for an author mending rooms.
     for (int r = 0; r <= ROOM_LIMIT; ++r)
         if (ticks_in[r])
