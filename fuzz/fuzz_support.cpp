@@ -59,7 +59,7 @@ void fuzz_start() {
     if (!::mkdtemp(folder.data()) || ::chdir(folder.c_str()) != 0) std::abort();
     scratch = folder;
     std::atexit(leave_scratch);
-    // Not platform_start: its signal handlers would take SIGINT and SIGTERM
+    // Not harness_start: its signal handlers would take SIGINT and SIGTERM
     // from libFuzzer.
     if (!take_switches(headless_switches)) std::abort();
     real_stderr = ::dup(2);

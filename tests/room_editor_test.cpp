@@ -17,7 +17,7 @@
 #include "gamedata/text_reader.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/script_queue.h"
+#include "harness/script_queue.h"
 #include "platform/trace.h"
 #include "screens/messages.h"
 #include "support.h"

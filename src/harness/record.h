@@ -17,7 +17,7 @@ constexpr char RECORDING_FIRST_LINE[] = "nidrel-record 1";
 // A recording is read up to this size.
 constexpr std::size_t RECORDING_FILE_LIMIT = 256u << 20;
 
-// Called after platform_start with the command line: creates the recording,
+// Called after harness_start with the command line: creates the recording,
 // or reads the recording to replay and checks it. On a fault prints "nidrel: NAME:LINE: reason" and returns false.
 bool start_recording_or_replay(int argc, char** argv);
 // Replaying: checks every data file the recording names, in the folder the

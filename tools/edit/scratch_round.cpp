@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "harness/tool_hooks.h"
 #include "platform/end_request.h"
 #include "play/round.h"
 #include "play/status_bar.h"
