@@ -7,7 +7,7 @@
 
 #include "bench_support.h"
 #include "core/settings.h"
-#include "play/round_check.h"
+#include "authoring/round_check.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/graphics.h"
 #include "platform/text.h"
 #include "play/doors.h"
-#include "play/round_check.h"
+#include "authoring/round_check.h"
 #include "play/status_bar.h"
 #include "support.h"
 

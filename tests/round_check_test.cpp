@@ -13,7 +13,7 @@
 #include "gamedata/artwork.h"
 #include "gamedata/room.h"
 #include "platform/graphics.h"
-#include "play/round_check.h"
+#include "authoring/round_check.h"
 #include "support.h"
 
 namespace {

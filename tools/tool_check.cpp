@@ -11,7 +11,7 @@
 #include "frame/startup.h"
 #include "platform/graphics.h"
 #include "harness/harness.h"
-#include "play/round_check.h"
+#include "authoring/round_check.h"
 
 int tool_check(int argc, char** argv) {
     const char* text = argc == 3 ? argv[2] : "";

@@ -43,7 +43,7 @@
 #include "platform/text.h"
 #include "play/doors.h"
 #include "play/play_screen.h"
-#include "play/round_check.h"
+#include "authoring/round_check.h"
 #include "play/status_bar.h"
 
 const char map_usage[] =

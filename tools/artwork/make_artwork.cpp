@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "harness/harness.h"
-#include "play/round_check.h"
+#include "authoring/round_check.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "play/creatures.h"
 #include "play/play_screen.h"
 #include "play/player.h"
-#include "play/round_check.h"
+#include "authoring/round_check.h"
 #include "play/status_bar.h"
 #include "screens/messages.h"
 

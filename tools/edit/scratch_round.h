@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "play/round_check.h"
+#include "authoring/round_check.h"
 
 struct scratch_round {
     std::string folder;  // empty when none is made

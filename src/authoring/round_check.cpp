@@ -1,4 +1,4 @@
-#include "play/round_check.h"
+#include "authoring/round_check.h"
 
 #include <algorithm>
 #include <cmath>
