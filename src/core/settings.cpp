@@ -13,3 +13,14 @@ int16_t item_rarity = 0;
 int16_t item_life_spread = 0;
 int16_t play_max_x = 639;
 int16_t play_max_y = 459;
+
+void reset_settings() {
+    difficulty_index = 2;
+    speed_delay = 0;
+    round_number = 0;
+    auto_turn_off = 1;
+    item_rarity = 0;
+    item_life_spread = 0;
+    play_max_x = 639;
+    play_max_y = 459;
+}

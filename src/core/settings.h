@@ -20,6 +20,10 @@ extern int16_t item_life_spread;  // column 1 of the difficulty row
 extern int16_t play_max_x;        // largest x of the play area (639)
 extern int16_t play_max_y;        // largest y of the play area (459)
 
+// Every setting back to its value at program start, for a run of the game
+// that follows another in the same process.
+void reset_settings();
+
 // Rooms 0 to 49 have exits and doors; a goal may be numbered up to 50.
 constexpr int ROOM_LIMIT = 50;
 // The energy of a new attempt, one unit per column of the gauge.

@@ -16,8 +16,10 @@
 #include "platform/end_request.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "play/creatures.h"
 #include "play/round.h"
 #include "play/status_bar.h"
 #include "screens/high_scores.h"
@@ -95,6 +97,12 @@ void end_on_request() { shutdown(); }
 }  // namespace
 
 void run_game(int argc, char** argv) {
+    // A run that follows another in the same process (a tool's) starts from
+    // what a new process has: the settings' first values, an empty keyboard,
+    // no creature trails.
+    reset_settings();
+    reset_keyboard();
+    free_creature_trails();
     // The keyboard state of the user is never changed, so there is nothing to
     // save or restore: the keypad always gives the digits.
     score = 0.0f;

@@ -390,11 +390,6 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) game_args.push_back(argv[i]);
     game_args.push_back(nullptr);
 
-    // Settings that the game keeps from program start rather than from its
-    // options; each session starts with them as the first did.
-    const int16_t first_speed_delay = speed_delay;
-    const int16_t first_auto_turn_off = auto_turn_off;
-
     int failed_status = 0;
     uint64_t session_seed = seed, session_start = 0;
     bool setup_fault = false;
@@ -413,9 +408,6 @@ int main(int argc, char** argv) {
         std::signal(SIGTERM, on_stop_signal);
         set_trace_observer(observe);
         set_input_source(drive);
-        reset_keyboard();
-        speed_delay = first_speed_delay;
-        auto_turn_off = first_auto_turn_off;
         current = phase::waiting;
         next_action_us = 0;
         typing.clear();
@@ -428,9 +420,6 @@ int main(int argc, char** argv) {
         }
         ++counted.sessions;
         std::fflush(stdout);
-        // A session ended by a request in the middle of play leaves the
-        // creatures' trails, which the next one's room start would drop.
-        free_creature_trails();
         if (status != 0) {
             failed_status = status;
             break;
