@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "gamedata/file_names.h"
 #include "gamedata/room.h"
 #include "play/play_screen.h"
 #include "gamedata/room_fade.h"
@@ -260,14 +261,10 @@ TEST_F(room_fixture, FadeOutClearsAndBlackensFadeInRestores) {
     EXPECT_EQ(palette_registers()[3].blue, 60);
 }
 
-TEST_F(room_fixture, RoomFileNames) {
-    char name[24];
-    round_number = 2;
-    room_file_name(7, name, sizeof name);
-    EXPECT_STREQ(name, "7.2");
-    round_number = 3;
-    room_file_name(0, name, sizeof name);
-    EXPECT_STREQ(name, "0.3");
-    room_file_name(12, name, sizeof name);
-    EXPECT_STREQ(name, "12.3");
+TEST_F(room_fixture, RoundFileNames) {
+    EXPECT_EQ(room_file_name(7, 2), "7.2");
+    EXPECT_EQ(room_file_name(0, 3), "0.3");
+    EXPECT_EQ(room_file_name(12, 3), "12.3");
+    EXPECT_EQ(maze_file_name(10), "maze.10");
+    EXPECT_EQ(image_file_name(0), "image.0");
 }

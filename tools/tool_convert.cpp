@@ -30,6 +30,7 @@
 #include "core/program_end.h"
 #include "core/settings.h"
 #include "frame/startup.h"
+#include "gamedata/file_names.h"
 #include "gamedata/artwork.h"
 #include "gamedata/room.h"
 #include "gamedata/text_reader.h"
@@ -100,20 +101,13 @@ art_palette palette_for(const std::string& artwork_path) {
     palette.source = "the default colours";
     const int round = artwork_round(artwork_path);
     if (round < 0) return palette;
-    const std::string room_one = folder_of(artwork_path) + "1." + std::to_string(round);
-    text_reader reader;
-    std::string title;
-    if (!open_text_file(room_one.c_str(), ROOM_FILE_LIMIT, reader) || !read_line(reader, title))
-        return palette;
+    const std::string room_one = folder_of(artwork_path) + room_file_name(1, round);
+    int16_t read[COLOUR_COUNT][3];
+    if (!read_room_colours(room_one.c_str(), read)) return palette;
     rgb6 colours[COLOUR_COUNT];
-    for (rgb6& colour : colours) {
-        int16_t rgb[3];
-        if (read_numbers(reader, 3, rgb) != 3) return palette;
-        for (int16_t component : rgb)
-            if (component < 0 || component > 63) return palette;
-        colour = {static_cast<uint8_t>(rgb[0]), static_cast<uint8_t>(rgb[1]),
-                  static_cast<uint8_t>(rgb[2])};
-    }
+    for (int i = 0; i < COLOUR_COUNT; ++i)
+        colours[i] = {static_cast<uint8_t>(read[i][0]), static_cast<uint8_t>(read[i][1]),
+                      static_cast<uint8_t>(read[i][2])};
     std::memcpy(palette.colours, colours, sizeof colours);
     palette.source = "the colours of room 1 (" + base_name(room_one) + ")";
     return palette;

@@ -33,6 +33,7 @@
 #include "core/program_end.h"
 #include "core/settings.h"
 #include "frame/startup.h"
+#include "gamedata/file_names.h"
 #include "gamedata/artwork.h"
 #include "gamedata/door_table.h"
 #include "gamedata/maze.h"
@@ -197,9 +198,7 @@ thumbnail take_thumbnail(int16_t room) {
         t.missing = "never shown";
         return t;
     }
-    char name[24];
-    room_file_name(room, name, sizeof name);
-    if (!is_regular_file(name)) return t;
+    if (!is_regular_file(room_file_name(room, round_number).c_str())) return t;
     setactivepage(0);
     show_room(room);
     t.present = true;

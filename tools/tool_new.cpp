@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "artwork/art_map.h"
+#include "gamedata/file_names.h"
 #include "gamedata/artwork.h"
 #include "gamedata/door_table.h"
 #include "gamedata/room.h"
@@ -71,18 +72,11 @@ bool read_source(const std::string& path, std::size_t limit, std::string& conten
 // The sixteen colours of a room file as its palette lines; "" when the file
 // does not hold sixteen valid ones.
 std::string palette_lines(const std::string& path) {
-    text_reader reader;
-    std::string title, lines;
-    if (!open_text_file(path.c_str(), ROOM_FILE_LIMIT, reader) || !read_line(reader, title))
-        return "";
-    for (int i = 0; i < COLOUR_COUNT; ++i) {
-        int16_t rgb[3];
-        if (read_numbers(reader, 3, rgb) != 3) return "";
-        for (int16_t component : rgb)
-            if (component < 0 || component > 63) return "";
-        lines += std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " +
-                 std::to_string(rgb[2]) + "\n";
-    }
+    int16_t colours[COLOUR_COUNT][3];
+    if (!read_room_colours(path.c_str(), colours)) return "";
+    std::string lines;
+    for (const auto& rgb : colours)
+        lines += std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " + std::to_string(rgb[2]) + "\n";
     return lines;
 }
 
@@ -234,31 +228,28 @@ int new_round(int argc, char** argv) {
             return -1;
     }
     if (round < 0) return -1;
-    std::string n = std::to_string(round);
-    n.insert(n.begin(), '.');
-
     // What the round is made from.
     std::string image, title_room;
-    if (!read_source(from + "/image.0", IMAGE_STRIPS * std::size_t{IMAGE_STRIP_SIZE} + 1, image) ||
-        !read_source(from + "/0.0", ROOM_FILE_LIMIT, title_room))
+    if (!read_source(from + "/" + image_file_name(0), IMAGE_STRIPS * std::size_t{IMAGE_STRIP_SIZE} + 1, image) ||
+        !read_source(from + "/" + room_file_name(0, 0), ROOM_FILE_LIMIT, title_room))
         return 1;
     if (image.size() != IMAGE_STRIPS * std::size_t{IMAGE_STRIP_SIZE}) {
         std::fprintf(stderr, "nidrel-tool: %s/image.0: not an artwork file (%zu bytes)\n",
                      from.c_str(), image.size());
         return 1;
     }
-    const std::string palette = palette_lines(from + "/1.0");
+    const std::string palette = palette_lines(from + "/" + room_file_name(1, 0));
     if (palette.empty()) {
         std::fprintf(stderr, "nidrel-tool: %s/1.0: no sixteen colours to take\n", from.c_str());
         return 1;
     }
     const std::string g = std::to_string(GOAL);
     const std::vector<round_file> files = {
-        {"image" + n, image},
-        {"0" + n, title_room},
-        {"1" + n, play_room(palette)},
-        {g + n, "Goal\n" + palette},
-        {"maze" + n, g + "\n0 1 1 1 1\n1 " + g + " " + g + " " + g + " " + g + "\n"},
+        {image_file_name(round), image},
+        {room_file_name(0, round), title_room},
+        {room_file_name(1, round), play_room(palette)},
+        {room_file_name(GOAL, round), "Goal\n" + palette},
+        {maze_file_name(round), g + "\n0 1 1 1 1\n1 " + g + " " + g + " " + g + " " + g + "\n"},
     };
 
     // Nothing is written when any of the names is taken, by anything.

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "gamedata/artwork.h"
 #include "gamedata/door_table.h"
+#include "gamedata/file_names.h"
 #include "gamedata/maze.h"
 #include "gamedata/room.h"
 #include "gamedata/text_reader.h"
@@ -47,51 +48,6 @@ static_assert((EXIT_TOP ^ 1) == DOOR_TOP && (EXIT_BOTTOM ^ 1) == DOOR_BOTTOM &&
               (EXIT_RIGHT ^ 1) == DOOR_RIGHT && (EXIT_LEFT ^ 1) == DOOR_LEFT);
 const char* const COMPONENT_NAMES[3] = {"red", "green", "blue"};
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f'; }
-
-// The game's reading of numbers from a text file, knowing the line of each.
-struct number_reader {
-    text_reader reader;
-    std::size_t counted = 0;  // reader.text[0, counted) holds counted_line - 1 line feeds
-    int counted_line = 1;
-    int line = 1;       // the line of the last number read
-    std::string token;  // that number as written
-
-    int line_at(std::size_t pos) {
-        for (; counted < pos && counted < reader.text.size(); ++counted)
-            if (reader.text[counted] == '\n') ++counted_line;
-        return counted_line;
-    }
-    // One number; false at the end of the file or at text that is not a number.
-    bool next(int16_t& value) {
-        if (read_numbers(reader, 1, &value) == -1) return false;
-        const std::string& text = reader.text;
-        std::size_t start = reader.pos;
-        while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
-        if (start > 0 && (text[start - 1] == '-' || text[start - 1] == '+')) --start;
-        token = text.substr(start, reader.pos - start);
-        line = line_at(reader.pos);
-        return true;
-    }
-    // Whether reading stopped at text that is not a number rather than at the end.
-    bool at_text() const { return reader.ended && reader.pos < reader.text.size(); }
-    std::string bad_text() const {
-        std::size_t end = reader.pos;
-        while (end < reader.text.size() && !is_space(reader.text[end]) && end - reader.pos < 16)
-            ++end;
-        return reader.text.substr(reader.pos, end - reader.pos);
-    }
-    int bad_line() { return line_at(reader.pos); }
-    // Whether anything but white space is left; if so, `line` is its line.
-    bool more_left() {
-        std::size_t p = reader.pos;
-        while (p < reader.text.size() && is_space(reader.text[p])) ++p;
-        if (p >= reader.text.size()) return false;
-        line = line_at(p);
-        return true;
-    }
-};
-
 struct problem_sink {
     problem_list& list;
     std::string file;
@@ -99,13 +55,13 @@ struct problem_sink {
     void add_at(int line, std::string text, int x1, int y1, int x2, int y2) {
         list.push_back({file, line, std::move(text), x1, y1, x2, y2});
     }
-    // A read stopped short: at text that is not a number, or at the end of
-    // the file where `what` should have followed.
-    void stopped(number_reader& in, const std::string& what) {
-        if (in.at_text())
-            add(in.bad_line(), format("\"%s\" is not a number", in.bad_text().c_str()));
+    // The numbers ended short: at text that is not a number, or at the end
+    // of the file where `what` should have followed.
+    void stopped(const file_numbers& numbers, const std::string& what) {
+        if (numbers.ended_at_text)
+            add(numbers.end_line, format("\"%s\" is not a number", numbers.end_text.c_str()));
         else
-            add(in.line, "the file ends " + what);
+            add(numbers.end_line, "the file ends " + what);
     }
 };
 
@@ -130,58 +86,53 @@ struct room_file {
 
 bool on_page(int x, int y) { return x >= 0 && x <= play_max_x && y >= 0 && y < SCREEN_HEIGHT; }
 
-// `why` says how play comes to the room.
+// `why` says how play comes to the room. The game's reading, told piece by
+// piece up to the first thing it would end on or misread.
 room_file read_room(const std::string& name, const std::string& why, problem_list& list) {
     room_file room;
     problem_sink out{list, name};
-    number_reader in;
-    if (!open_text_file(name.c_str(), ROOM_FILE_LIMIT, in.reader)) {
+    text_reader reader;
+    if (!open_text_file(name.c_str(), ROOM_FILE_LIMIT, reader)) {
         out.add(0, "can't open the room file (" + why + ")");
         return room;
     }
-    if (!read_line(in.reader, room.title)) {
+    const room_text text = read_room_text(reader);
+    if (!text.has_title) {
         out.add(0,
                 "the file is empty: the room would keep the title and colours of the room "
                 "shown before it");
         return room;
     }
+    room.title = text.title;
+    const std::vector<file_number>& numbers = text.numbers.list;
     for (int i = 0; i < 16; ++i)
         for (int c = 0; c < 3; ++c) {
-            int16_t value = 0;
-            if (!in.next(value)) {
-                out.stopped(
-                    in, format("within the palette, before colour %d's %s", i, COMPONENT_NAMES[c]));
+            const int k = 3 * i + c;
+            if (k >= text.palette_read) {
+                out.stopped(text.numbers,
+                            format("within the palette, before colour %d's %s", i, COMPONENT_NAMES[c]));
                 return room;
             }
-            if (c == 0) room.palette_line[i] = in.line;
-            if (value < 0 || value > 63) {
-                out.add(in.line, format("colour %d's %s %s is outside 0 to 63", i,
-                                        COMPONENT_NAMES[c], in.token.c_str()));
+            const file_number& number = numbers[static_cast<std::size_t>(k)];
+            if (c == 0) room.palette_line[i] = number.line;
+            if (number.value < 0 || number.value > 63) {
+                out.add(number.line, format("colour %d's %s %s is outside 0 to 63", i,
+                                            COMPONENT_NAMES[c], number.text.c_str()));
                 return room;
             }
-            room.palette[i][c] = value;
+            room.palette[i][c] = number.value;
         }
-    for (int i = 0; i < CLIP_RECORDS; ++i) {
-        int16_t corner[4] = {0, 0, 0, 0};
-        if (!in.next(corner[0])) {
-            if (in.at_text()) {
-                out.stopped(in, "");
-                return room;
-            }
-            room.sound = true;
+    for (const room_piece_text& read : text.pieces) {
+        piece p{};
+        p.line = numbers[static_cast<std::size_t>(read.at)].line;
+        if (read.corners_read < 4) {
+            out.stopped(text.numbers, "within a piece's rectangle");
             return room;
         }
-        piece p{};
-        p.line = in.line;
-        for (int k = 1; k < 4; ++k)
-            if (!in.next(corner[k])) {
-                out.stopped(in, "within a piece's rectangle");
-                return room;
-            }
-        p.x1 = corner[0];
-        p.y1 = corner[1];
-        p.x2 = corner[2];
-        p.y2 = corner[3];
+        p.x1 = read.x1;
+        p.y1 = read.y1;
+        p.x2 = read.x2;
+        p.y2 = read.y2;
         if (!on_page(p.x1, p.y1) || !on_page(p.x2, p.y2)) {
             out.add(p.line, format("the piece's rectangle (%d,%d)-(%d,%d) lies off the page", p.x1,
                                    p.y1, p.x2, p.y2));
@@ -196,47 +147,43 @@ room_file read_room(const std::string& name, const std::string& why, problem_lis
                            p.x1, p.y1, p.x2, p.y2, 6 + 4L * ((p.width + 7) / 8) * p.height));
             return room;
         }
-        for (;;) {
-            int16_t x = 0, y = 0;
-            if (!in.next(x)) {
-                if (in.at_text()) {
-                    out.stopped(in, "");
-                    return room;
-                }
-                room.pieces.push_back(std::move(p));
-                room.sound = true;
+        for (const room_place_text& place : read.places) {
+            const int line = numbers[static_cast<std::size_t>(place.at)].line;
+            if (!place.whole) {
+                out.stopped(text.numbers, "within a put position");
                 return room;
             }
-            const int line = in.line;
-            if (x == -1) {
-                if (!in.next(y) && in.at_text()) {
-                    out.stopped(in, "");
-                    return room;
-                }
-                break;
-            }
-            if (!in.next(y)) {
-                out.stopped(in, "within a put position");
-                return room;
-            }
-            if (!on_page(x, y)) {
-                out.add(line, format("the put position (%d, %d) lies off the page", x, y));
+            if (!on_page(place.x, place.y)) {
+                out.add(line, format("the put position (%d, %d) lies off the page", place.x, place.y));
                 return room;
             }
             // A copy past the last row is only cut off; one past the right
             // edge is left out without a word.
-            if (x + p.width - 1 >= SCREEN_WIDTH)
+            if (place.x + p.width - 1 >= SCREEN_WIDTH)
                 out.add(line, format("the piece put at (%d, %d) would pass the right edge at x %d: "
                                      "the game leaves it out",
-                                     x, y, x + p.width - 1));
-            p.puts.push_back({x, y, line});
+                                     place.x, place.y, place.x + p.width - 1));
+            p.puts.push_back({place.x, place.y, line});
+        }
+        // The numbers ran out before the "-1 -1" that ends the places, or
+        // just after its "-1": the end of the file is fine, text is not.
+        if ((read.marker_at < 0 || !read.marker_whole) && text.numbers.ended_at_text) {
+            out.stopped(text.numbers, "");
+            return room;
         }
         room.pieces.push_back(std::move(p));
     }
-    if (in.more_left())
-        out.add(in.line, format("a piece after the first %d: a room holds %d and nothing from "
-                                "here on is read",
-                                CLIP_RECORDS, CLIP_RECORDS));
+    if (text.pieces.size() < static_cast<std::size_t>(CLIP_RECORDS)) {
+        // The numbers ran out at the start of a piece: text there is a fault.
+        if (text.numbers.ended_at_text && text.numbers_used >= numbers.size()) {
+            out.stopped(text.numbers, "");
+            return room;
+        }
+    } else if (const int line = text.numbers.line_after(text.numbers_used)) {
+        out.add(line, format("a piece after the first %d: a room holds %d and nothing from "
+                             "here on is read",
+                             CLIP_RECORDS, CLIP_RECORDS));
+    }
     room.sound = true;
     return room;
 }
@@ -270,69 +217,74 @@ struct maze_file {
 maze_file read_maze(const std::string& name, problem_list& list) {
     maze_file maze;
     problem_sink out{list, name};
-    number_reader in;
-    if (!open_text_file(name.c_str(), MAZE_FILE_LIMIT, in.reader)) {
+    text_reader reader;
+    if (!open_text_file(name.c_str(), MAZE_FILE_LIMIT, reader)) {
         out.add(0, "can't open the maze file");
         return maze;
     }
-    int16_t goal = 0;
-    if (!in.next(goal)) {
-        if (in.at_text())
-            out.stopped(in, "");
+    const maze_text text = read_maze_text(reader);
+    const std::vector<file_number>& numbers = text.numbers.list;
+    if (text.goal_at < 0) {
+        if (text.numbers.ended_at_text)
+            out.stopped(text.numbers, "");
         else
             out.add(0, "the file is empty: it names no goal room");
         return maze;
     }
-    if (goal < 0 || goal > ROOM_LIMIT) {
-        out.add(in.line,
-                format("the goal room %s is outside 0 to %d", in.token.c_str(), ROOM_LIMIT));
+    const file_number& goal = numbers[static_cast<std::size_t>(text.goal_at)];
+    if (goal.value < 0 || goal.value > ROOM_LIMIT) {
+        out.add(goal.line, format("the goal room %s is outside 0 to %d", goal.text.c_str(), ROOM_LIMIT));
         return maze;
     }
-    maze.goal = goal;
-    if (goal < 2) {
-        out.add(in.line, format("the goal room %d leaves no room to play: play starts in room 1, "
-                                "which must come before the goal",
-                                goal));
+    maze.goal = goal.value;
+    if (goal.value < 2) {
+        out.add(goal.line, format("the goal room %d leaves no room to play: play starts in room 1, "
+                                  "which must come before the goal",
+                                  goal.value));
         return maze;
     }
     int row_line[ROOM_LIMIT + 1] = {};
-    int rows = 0;
-    for (; rows <= goal; ++rows) {
-        int16_t row[5] = {0, 0, 0, 0, 0};
-        int lines[5] = {0, 0, 0, 0, 0};
-        std::string tokens[5];
-        for (int k = 0; k < 5; ++k) {
-            if (!in.next(row[k])) {
-                if (k == 0 && !in.at_text()) break;
-                out.stopped(in, "within a row");
+    std::size_t rows = 0;
+    for (const maze_row_text& row : text.rows) {
+        if (row.read == 0) {
+            // The numbers ended where a row would start: text there is a fault.
+            if (text.numbers.ended_at_text) {
+                out.stopped(text.numbers, "within a row");
                 return maze;
             }
-            lines[k] = in.line;
-            tokens[k] = in.token;
+            break;
         }
-        if (!lines[0]) break;
-        for (int k = 0; k < 5; ++k)
-            if (row[k] < 0 || row[k] > goal) {
-                out.add(lines[k],
-                        format("%s is outside 0 to the goal room %d", tokens[k].c_str(), goal));
+        if (row.read < 5) {
+            out.stopped(text.numbers, "within a row");
+            return maze;
+        }
+        for (int k = 0; k < 5; ++k) {
+            const file_number& number = numbers[static_cast<std::size_t>(row.at[k])];
+            if (row.number[k] < 0 || row.number[k] > goal.value) {
+                out.add(number.line,
+                        format("%s is outside 0 to the goal room %d", number.text.c_str(), goal.value));
                 return maze;
             }
-        const int room = row[0];
+        }
+        ++rows;
+        const int room = row.number[0];
+        const int line = numbers[static_cast<std::size_t>(row.at[0])].line;
         if (row_line[room])
-            out.add(lines[0], format("a second row for room %d (the first is on line %d): the "
-                                     "later one counts",
-                                     room, row_line[room]));
-        row_line[room] = lines[0];
+            out.add(line, format("a second row for room %d (the first is on line %d): the "
+                                 "later one counts",
+                                 room, row_line[room]));
+        row_line[room] = line;
         maze.listed[room] = true;
         for (int e = 0; e < 4; ++e) {
-            maze.exits[room][e] = row[1 + e];
-            maze.exit_line[room][e] = lines[1 + e];
+            maze.exits[room][e] = row.number[1 + e];
+            maze.exit_line[room][e] = numbers[static_cast<std::size_t>(row.at[1 + e])].line;
         }
     }
-    if (rows > goal && in.more_left())
-        out.add(in.line, format("a row after the first %d: the maze of goal room %d has %d rows "
-                                "and nothing from here on is read",
-                                goal + 1, goal, goal + 1));
+    if (rows > static_cast<std::size_t>(goal.value))
+        if (const int line = text.numbers.line_after(text.numbers_used))
+            out.add(line, format("a row after the first %d: the maze of goal room %d has %d rows "
+                                 "and nothing from here on is read",
+                                 goal.value + 1, goal.value, goal.value + 1));
     maze.sound = true;
     return maze;
 }
@@ -780,11 +732,9 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
     round_number = round;
     score = 0.0f;
     energy = FULL_ENERGY;
-    std::string suffix = std::to_string(round);
-    suffix.insert(suffix.begin(), '.');
-    const std::string maze_name = "maze" + suffix;
+    const std::string maze_name = maze_file_name(round);
 
-    const bool art = check_artwork("image" + suffix, problems);
+    const bool art = check_artwork(image_file_name(round), problems);
     const maze_file maze = read_maze(maze_name, problems);
     problem_sink maze_out{problems, maze_name};
     const int goal = maze.goal;
@@ -848,7 +798,7 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
     if (maze.sound)
         for (int room : round_has) {
             if (room == 0 || room == goal || distance[room] >= 0 ||
-                !is_regular_file((std::to_string(room) + suffix).c_str()))
+                !is_regular_file(room_file_name(room, round).c_str()))
                 continue;
             not_in_maze[room] =
                 room > goal
@@ -861,7 +811,7 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
     std::set<int> rooms{0};
     for (const auto& [room, reason] : why) rooms.insert(room);
     for (int room : rooms) {
-        const std::string name = std::to_string(room) + suffix;
+        const std::string name = room_file_name(room, round);
         problem_sink out{problems, name};
         if (not_in_maze.count(room)) out.add(0, not_in_maze[room]);
         const room_file file = read_room(name, why[room], problems);
@@ -903,9 +853,7 @@ std::string format_problem(const round_problem& problem) {
 std::vector<int> round_rooms(int16_t round, int goal) {
     std::vector<int> rooms;
     for (int room = 0; room <= ROOM_LIMIT; ++room) {
-        char name[24];
-        std::snprintf(name, sizeof name, "%d.%d", room, round);
-        if (room <= goal || is_regular_file(name)) rooms.push_back(room);
+        if (room <= goal || is_regular_file(room_file_name(room, round).c_str())) rooms.push_back(room);
     }
     return rooms;
 }

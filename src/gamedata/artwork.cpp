@@ -9,6 +9,7 @@
 
 #include "core/program_end.h"
 #include "core/settings.h"
+#include "gamedata/file_names.h"
 #include "platform/files.h"
 
 image_block title_frames[TITLE_FRAME_COUNT];
@@ -19,8 +20,8 @@ image_block energy_item_vertical;
 
 void load_image() {
     const unsigned strip_size = imagesize(0, 0, SCREEN_WIDTH - 1, IMAGE_STRIP_ROWS - 1);
-    char name[24];
-    std::snprintf(name, sizeof name, "image.%d", round_number);
+    const std::string image = image_file_name(round_number);
+    const char* name = image.c_str();
     // The four strips are all that is read; anything after them is ignored.
     std::string file, reason;
     if (!read_data_file(name, IMAGE_STRIPS * std::size_t{strip_size}, file, reason))

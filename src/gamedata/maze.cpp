@@ -4,6 +4,7 @@
 
 #include "core/program_end.h"
 #include "core/settings.h"
+#include "gamedata/file_names.h"
 #include "gamedata/text_reader.h"
 #include "gamedata/door_table.h"
 
@@ -18,34 +19,48 @@ namespace {
     fatal_error(message);
 }
 
-void maze_file_name(char* name, std::size_t size) {
-    std::snprintf(name, size, "maze.%d", round_number);
-}
-
 }  // namespace
+
+maze_text read_maze_text(text_reader& reader) {
+    maze_text maze;
+    maze.numbers = read_file_numbers(reader);
+    number_cursor in{&maze.numbers};
+    int last = take_numbers(in, 1, &maze.goal, &maze.goal_at);
+    if (maze.goal < 0 || maze.goal > ROOM_LIMIT) {
+        maze.numbers_used = in.next;
+        return maze;
+    }
+    // The holders keep the previous row, so a read exhausted by the end of the
+    // file stores that row again and ends the loop.
+    maze_row_text row{{0, 0, 0, 0, 0}, {-1, -1, -1, -1, -1}, 0};
+    for (int i = 0; i <= maze.goal && last != -1; ++i) {
+        last = take_numbers(in, 5, row.number, row.at);
+        row.read = last == -1 ? 0 : last;
+        maze.rows.push_back(row);
+    }
+    maze.numbers_used = in.next;
+    return maze;
+}
 
 void load_maze() {
     goal_room = 0;
-    char name[24];
-    maze_file_name(name, sizeof name);
+    const std::string file = maze_file_name(round_number);
+    const char* name = file.c_str();
     text_reader reader;
     if (!open_text_file(name, MAZE_FILE_LIMIT, reader)) {
         char message[96];
         std::snprintf(message, sizeof message, "LEVELS - can't open input file %s", name);
         fatal_error(message);
     }
-    int last = read_numbers(reader, 1, &goal_room);
+    const maze_text maze = read_maze_text(reader);
+    goal_room = maze.goal;
     if (goal_room < 0 || goal_room > ROOM_LIMIT) out_of_range(name);
-    // The holders keep the previous row, so a read exhausted by the end of the
-    // file stores that row again and ends the loop.
-    int16_t row[5] = {0, 0, 0, 0, 0};
-    for (int i = 0; i <= goal_room && last != -1; ++i) {
-        last = read_numbers(reader, 5, row);
-        for (int16_t number : row)
+    for (const maze_row_text& row : maze.rows) {
+        for (int16_t number : row.number)
             if (number < 0 || number > goal_room) out_of_range(name);
         // Room 50 can only be the goal, whose exits are never looked up.
-        if (row[0] < ROOM_LIMIT)
-            for (int e = 0; e < 4; ++e) exit_table[row[0]][e] = row[1 + e];
+        if (row.number[0] < ROOM_LIMIT)
+            for (int e = 0; e < 4; ++e) exit_table[row.number[0]][e] = row.number[1 + e];
     }
     clear_doors();
 }
@@ -53,7 +68,5 @@ void load_maze() {
 int16_t next_room(int16_t room, int16_t exit) { return exit_table[room][exit]; }
 
 void maze_data_out_of_range() {
-    char name[24];
-    maze_file_name(name, sizeof name);
-    out_of_range(name);
+    out_of_range(maze_file_name(round_number).c_str());
 }

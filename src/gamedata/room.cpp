@@ -10,6 +10,7 @@
 #include "core/program_end.h"
 #include "core/settings.h"
 #include "gamedata/artwork.h"
+#include "gamedata/file_names.h"
 #include "gamedata/room_fade.h"
 #include "gamedata/text_reader.h"
 #include "platform/graphics.h"
@@ -36,13 +37,9 @@ uint8_t put_here[SCREEN_HEIGHT][SCREEN_WIDTH / 8];
 
 }  // namespace
 
-void room_file_name(int16_t room, char* name, int size) {
-    std::snprintf(name, static_cast<std::size_t>(size), "%d.%d", room, round_number);
-}
-
 void load_room(int16_t room) {
     char* name = last_room_file;
-    room_file_name(room, name, sizeof last_room_file);
+    std::snprintf(name, sizeof last_room_file, "%s", room_file_name(room, round_number).c_str());
     text_reader reader;
     if (!open_text_file(name, ROOM_FILE_LIMIT, reader)) {
         char message[96];
@@ -52,42 +49,85 @@ void load_room(int16_t room) {
     read_room(reader);
 }
 
-void read_room(text_reader& reader) {
-    for (clip_record& record : clip_records) record.used = 0;
-
-    // The title: everything up to the first line feed, cut to 49 characters.
-    std::string title;
-    bool exhausted = !read_line(reader, title);
-    if (!exhausted) {
-        title.resize(std::min<std::size_t>(title.size(), ROOM_TITLE_LENGTH));
-        std::memcpy(room_title, title.c_str(), title.size() + 1);
-    }
+room_text read_room_text(text_reader& reader) {
+    room_text room;
+    // The title: everything up to the first line feed.
+    room.has_title = read_line(reader, room.title);
+    if (!room.has_title) return room;
+    room.numbers = read_file_numbers(reader);
+    number_cursor in{&room.numbers};
 
     // The same holders serve every entry, so the entry at which the file ends
     // repeats the numbers last read.
     int16_t colour[3] = {0, 0, 0};
+    int colour_at[3] = {-1, -1, -1};
+    bool exhausted = false;
     for (int i = 0; i < 16 && !exhausted; ++i) {
-        exhausted = read_numbers(reader, 3, colour) == -1;
-        std::memcpy(room_palette[i], colour, sizeof colour);
+        const int read = take_numbers(in, 3, colour, colour_at);
+        exhausted = read == -1;
+        if (read > 0) room.palette_read += read;
+        std::memcpy(room.palette[i], colour, sizeof colour);
+        room.palette_entries = i + 1;
     }
 
     int16_t corners[4] = {0, 0, 0, 0};
+    int corners_at[4] = {-1, -1, -1, -1};
     int16_t pair[2] = {0, 0};
+    int pair_at[2] = {-1, -1};
     for (int i = 0; i < CLIP_RECORDS && !exhausted; ++i) {
-        if (read_numbers(reader, 4, corners) == -1) break;
+        const int read = take_numbers(in, 4, corners, corners_at);
+        if (read == -1) break;
+        room_piece_text piece{corners[0], corners[1], corners[2], corners[3], corners_at[0], read, {}};
+        int got = take_numbers(in, 2, pair, pair_at);
+        exhausted = got == -1;
+        while (!exhausted && pair[0] != -1) {
+            piece.places.push_back({pair[0], pair[1], pair_at[0], got == 2});
+            got = take_numbers(in, 2, pair, pair_at);
+            exhausted = got == -1;
+        }
+        if (!exhausted) {
+            piece.marker_at = pair_at[0];
+            piece.marker_whole = got == 2;
+        }
+        room.pieces.push_back(std::move(piece));
+    }
+    room.numbers_used = in.next;
+    return room;
+}
+
+bool read_room_colours(const char* path, int16_t colours[16][3]) {
+    text_reader reader;
+    if (!open_text_file(path, ROOM_FILE_LIMIT, reader)) return false;
+    const room_text room = read_room_text(reader);
+    if (room.palette_read < 48) return false;
+    for (const auto& entry : room.palette)
+        for (int16_t component : entry)
+            if (component < 0 || component > 63) return false;
+    std::memcpy(colours, room.palette, sizeof room.palette);
+    return true;
+}
+
+void read_room(text_reader& reader) {
+    for (clip_record& record : clip_records) record.used = 0;
+    const room_text room = read_room_text(reader);
+    if (!room.has_title) return;
+    const std::size_t length = std::min<std::size_t>(room.title.size(), ROOM_TITLE_LENGTH);
+    std::memcpy(room_title, room.title.c_str(), length);
+    room_title[length] = '\0';
+    for (int i = 0; i < room.palette_entries; ++i)
+        std::memcpy(room_palette[i], room.palette[i], sizeof room_palette[i]);
+    for (std::size_t i = 0; i < room.pieces.size(); ++i) {
+        const room_piece_text& piece = room.pieces[i];
         clip_record& record = clip_records[i];
         record.used = 1;
-        record.x1 = corners[0];
-        record.y1 = corners[1];
-        record.x2 = corners[2];
-        record.y2 = corners[3];
+        record.x1 = piece.x1;
+        record.y1 = piece.y1;
+        record.x2 = piece.x2;
+        record.y2 = piece.y2;
         record.positions = new_node(0, 0);
         point_list_init(record.positions);
-        exhausted = read_numbers(reader, 2, pair) == -1;
-        while (!exhausted && pair[0] != -1) {
-            point_list_insert_after(record.positions->next, new_node(pair[0], pair[1]));
-            exhausted = read_numbers(reader, 2, pair) == -1;
-        }
+        for (const room_place_text& place : piece.places)
+            point_list_insert_after(record.positions->next, new_node(place.x, place.y));
     }
 }
 

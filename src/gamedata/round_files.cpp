@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "gamedata/artwork.h"
+#include "gamedata/file_names.h"
 #include "gamedata/maze.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -11,8 +12,8 @@
 #include "platform/text.h"
 
 bool round_exists(int16_t round) {
-    char name[16];
-    std::snprintf(name, sizeof name, "0.%d", round);
+    const std::string file = room_file_name(0, round);
+    const char* name = file.c_str();
     // Which rounds there are decides the run as much as what they hold: a
     // recording notes the one that is not there.
     return data_file_opens(name);

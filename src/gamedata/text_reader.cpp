@@ -66,3 +66,55 @@ bool read_line(text_reader& reader, std::string& line) {
     reader.pos = stop;
     return true;
 }
+
+namespace {
+
+int line_at(const std::string& text, std::size_t pos, std::size_t& counted, int& line) {
+    for (; counted < pos && counted < text.size(); ++counted)
+        if (text[counted] == '\n') ++line;
+    return line;
+}
+
+}  // namespace
+
+file_numbers read_file_numbers(text_reader& reader) {
+    file_numbers numbers;
+    std::size_t counted = 0;
+    int line = 1;
+    int16_t value = 0;
+    for (;;) {
+        const std::size_t before = reader.pos;
+        if (!read_number(reader, value)) break;
+        // The number as written: its sign and digits, before where it ended.
+        std::size_t start = reader.pos;
+        while (start > before && reader.text[start - 1] >= '0' && reader.text[start - 1] <= '9') --start;
+        if (start > before && (reader.text[start - 1] == '-' || reader.text[start - 1] == '+')) --start;
+        numbers.list.push_back(
+            {value, line_at(reader.text, reader.pos, counted, line), reader.text.substr(start, reader.pos - start)});
+    }
+    if (!numbers.list.empty()) numbers.end_line = numbers.list.back().line;
+    if (reader.pos < reader.text.size()) {
+        numbers.ended_at_text = true;
+        numbers.end_line = line_at(reader.text, reader.pos, counted, line);
+        std::size_t end = reader.pos;
+        while (end < reader.text.size() && !is_space(reader.text[end]) && end - reader.pos < 16) ++end;
+        numbers.end_text = reader.text.substr(reader.pos, end - reader.pos);
+    }
+    return numbers;
+}
+
+int file_numbers::line_after(std::size_t used) const {
+    if (used < list.size()) return list[used].line;
+    return ended_at_text ? end_line : 0;
+}
+
+int take_numbers(number_cursor& cursor, int count, int16_t* holders, int* at) {
+    int taken = 0;
+    while (taken < count && cursor.next < cursor.numbers->list.size()) {
+        holders[taken] = cursor.numbers->list[cursor.next].value;
+        at[taken] = static_cast<int>(cursor.next);
+        ++cursor.next;
+        ++taken;
+    }
+    return taken == 0 && count > 0 ? -1 : taken;
+}

@@ -2,8 +2,10 @@
 // carriage returns dropped wherever they stand, a byte 26 ends the file; then
 // formatted reads of decimal numbers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct text_reader {
     std::string text;
@@ -29,3 +31,35 @@ int read_numbers(text_reader& reader, int count, int16_t* holders);
 // Reads the characters up to the first line feed (left unread). Returns false
 // when the end of the text comes first with nothing read.
 bool read_line(text_reader& reader, std::string& line);
+
+// A number of a data file as the game reads it: its value (clamped to 16
+// bits), its text as written, and its line (from 1), for messages.
+struct file_number {
+    int16_t value;
+    int line;
+    std::string text;
+};
+
+// The numbers of a text from where its reader stands to where the game's
+// reading ends: the end of the text, or text that is not a number.
+struct file_numbers {
+    std::vector<file_number> list;
+    bool ended_at_text = false;  // else at the end of the text
+    int end_line = 1;            // the line of that text; else of the last number (1: none)
+    std::string end_text;        // that text, up to 16 characters
+    // The line of the first thing after the first `used` numbers: a number,
+    // or text that is not one; 0 when only white space follows.
+    int line_after(std::size_t used) const;
+};
+file_numbers read_file_numbers(text_reader& reader);
+
+// The game's formatted reads over numbers already read: up to `count` numbers
+// into holders, as read_numbers does. Holders that get no number keep their
+// values, and `at` (one per holder) the index of the number each holds (-1
+// for none yet). Returns how many were read, or -1 when the numbers had
+// ended before the first.
+struct number_cursor {
+    const file_numbers* numbers;
+    std::size_t next = 0;
+};
+int take_numbers(number_cursor& cursor, int count, int16_t* holders, int* at);

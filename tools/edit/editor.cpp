@@ -12,6 +12,7 @@
 #include "edit/room_model.h"
 #include "edit/scratch_round.h"
 #include "frame/startup.h"
+#include "gamedata/file_names.h"
 #include "gamedata/artwork.h"
 #include "gamedata/door_table.h"
 #include "gamedata/maze.h"
@@ -671,7 +672,7 @@ void open_room(int16_t round, int16_t room) {
     ed = editor{};
     ed.round = round;
     ed.room = room;
-    ed.file = std::to_string(room) + "." + std::to_string(round);
+    ed.file = room_file_name(room, round);
 }
 
 }  // namespace
@@ -694,7 +695,7 @@ int edit_room_file(int16_t round, int16_t room) {
         design = empty_room(standard_colours(), "New");
         text.clear();
     }
-    const std::string image = "image." + std::to_string(round);
+    const std::string image = image_file_name(round);
     if (!is_regular_file(image.c_str())) {
         std::fprintf(stderr, "nidrel-tool: %s: the round's artwork is needed\n", image.c_str());
         return 1;
@@ -710,7 +711,7 @@ int edit_room_file(int16_t round, int16_t room) {
         setactivepage(ART_PAGE);
         load_image();
         setactivepage(0);
-        const std::string maze = "maze." + std::to_string(round);
+        const std::string maze = maze_file_name(round);
         if (is_regular_file(maze.c_str())) {
             load_maze();
             if (room >= 0 && room < ROOM_LIMIT)

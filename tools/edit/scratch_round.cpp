@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/settings.h"
+#include "gamedata/file_names.h"
 #include "gamedata/artwork.h"
 #include "gamedata/door_table.h"
 #include "gamedata/maze.h"
@@ -26,10 +27,6 @@ namespace {
 constexpr int16_t SCRATCH_ROOM = 1;
 constexpr int16_t SCRATCH_GOAL = 2;
 
-std::string name_of(const char* stem, int16_t round) {
-    return std::string(stem) + "." + std::to_string(round);
-}
-
 bool write(const std::string& path, const std::string& text, std::string* reason) {
     std::string why;
     if (save_file(path.c_str(), text, why)) return true;
@@ -46,7 +43,7 @@ void reload_home_round(const scratch_round& scratch, int16_t round) {
     setactivepage(ART_PAGE);
     load_image();
     setactivepage(0);
-    if (is_regular_file(name_of("maze", round).c_str())) load_maze();
+    if (is_regular_file(maze_file_name(round).c_str())) load_maze();
     clear_doors();
 }
 
@@ -100,13 +97,13 @@ bool make_scratch_round(int16_t round, int16_t room, const int16_t exits[4],
     scratch->round = round;
     scratch->room = room;
     const std::string folder = scratch->folder + "/";
-    const std::string image = name_of("image", round);
+    const std::string image = image_file_name(round);
     if (symlink((scratch->home + "/" + image).c_str(), (folder + image).c_str()) != 0) {
         *reason = image + ": " + std::strerror(errno);
         return false;
     }
     std::string title_room, why;
-    if (!read_regular_file(name_of("0", round).c_str(), ROOM_FILE_LIMIT, title_room, why))
+    if (!read_regular_file(room_file_name(0, round).c_str(), ROOM_FILE_LIMIT, title_room, why))
         title_room = room_text;
     std::string maze = std::to_string(SCRATCH_GOAL) + "\n" + std::to_string(SCRATCH_ROOM);
     for (int e = 0; e < 4; ++e) {
@@ -114,24 +111,27 @@ bool make_scratch_round(int16_t round, int16_t room, const int16_t exits[4],
         maze += std::to_string(exits[e] == room ? SCRATCH_ROOM : SCRATCH_GOAL);
     }
     maze += "\n";
-    return write(folder + name_of("0", round), title_room, reason) &&
-           write(folder + name_of("maze", round), maze, reason) &&
-           write(folder + name_of("2", round), room_text, reason) &&
+    return write(folder + room_file_name(0, round), title_room, reason) &&
+           write(folder + maze_file_name(round), maze, reason) &&
+           write(folder + room_file_name(SCRATCH_GOAL, round), room_text, reason) &&
            update_scratch_room(*scratch, round, room_text, reason);
 }
 
 bool update_scratch_room(const scratch_round& scratch, int16_t round, const std::string& room_text,
                          std::string* reason) {
     // A title room is checked as the title room, and played as room 1.
-    if (scratch.room == 0 && !write(scratch.folder + "/" + name_of("0", round), room_text, reason))
+    if (scratch.room == 0 && !write(scratch.folder + "/" + room_file_name(0, round), room_text, reason))
         return false;
-    return write(scratch.folder + "/" + name_of("1", round), room_text, reason);
+    return write(scratch.folder + "/" + room_file_name(SCRATCH_ROOM, round), room_text, reason);
 }
 
 void remove_scratch_round(scratch_round* scratch) {
     if (scratch->folder.empty()) return;
-    for (const char* stem : {"0", "1", "2", "maze", "image"})
-        unlink((scratch->folder + "/" + name_of(stem, scratch->round)).c_str());
+    for (const std::string& name :
+         {room_file_name(0, scratch->round), room_file_name(SCRATCH_ROOM, scratch->round),
+          room_file_name(SCRATCH_GOAL, scratch->round), maze_file_name(scratch->round),
+          image_file_name(scratch->round)})
+        unlink((scratch->folder + "/" + name).c_str());
     rmdir(scratch->folder.c_str());
     scratch->folder.clear();
 }
@@ -139,7 +139,7 @@ void remove_scratch_round(scratch_round* scratch) {
 std::vector<round_problem> check_scratch_room(const scratch_round& scratch, int16_t round) {
     std::vector<round_problem> found;
     if (!enter(scratch.folder)) return found;
-    const std::string name = name_of(scratch.room == 0 ? "0" : "1", round);
+    const std::string name = room_file_name(scratch.room == 0 ? 0 : SCRATCH_ROOM, round);
     for (round_problem& problem : check_round(round))
         if (problem.file == name) found.push_back(std::move(problem));
     enter(scratch.home);
