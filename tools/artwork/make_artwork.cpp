@@ -8,6 +8,7 @@
 #include <string>
 
 #include "draw_round.h"
+#include "gamedata/file_names.h"
 #include "gamedata/artwork.h"
 #include "gamedata/round_files.h"
 #include "platform/files.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "nidrel-art: round %d: the art page is %zu bytes\n", round, image.size());
             return 1;
         }
-        if (!write(folder + "/image." + std::to_string(round), image)) return 1;
+        if (!write(folder + "/" + image_file_name(round), image)) return 1;
     }
     // Where the folder holds the rounds' rooms and mazes, the new artwork must
     // leave every round sound.
