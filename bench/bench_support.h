@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdlib>
 
-#include "platform/graphics.h"
 #include "harness/harness.h"
+#include "platform/graphics.h"
 
 // Returns true on the first call, when the pages are fresh.
 inline bool start_headless_graphics() {

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/graphics.h"
 #include "drivers/present.h"
+#include "platform/graphics.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "authoring/round_check.h"
 #include "bench_support.h"
 #include "core/settings.h"
-#include "authoring/round_check.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "platform/graphics.h"
-#include "harness/switches.h"
 #include "drivers/window_driver.h"
+#include "harness/switches.h"
+#include "platform/graphics.h"
 
 namespace {
 

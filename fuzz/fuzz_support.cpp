@@ -12,9 +12,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/graphics.h"
 #include "harness/harness.h"
 #include "harness/switches.h"
+#include "platform/graphics.h"
 
 namespace {
 

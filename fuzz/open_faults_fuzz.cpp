@@ -19,9 +19,9 @@
 #include "gamedata/artwork.h"
 #include "gamedata/maze.h"
 #include "gamedata/room.h"
-#include "play/play_screen.h"
-#include "platform/graphics.h"
 #include "harness/script_queue.h"
+#include "platform/graphics.h"
+#include "play/play_screen.h"
 #include "screens/high_scores.h"
 #include "screens/instructions.h"
 

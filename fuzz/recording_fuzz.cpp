@@ -4,10 +4,10 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
 #include "harness/record.h"
 #include "platform/end_request.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/timing.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "drivers/drivers.h"
 #include "drivers/input_policy.h"
 #include "drivers/present.h"
+#include "platform/end_request.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
-#include "platform/end_request.h"
 #include "platform/snapshot.h"
 #include "platform/timing.h"
 

@@ -1,13 +1,14 @@
 #include "frame/startup.h"
 
 #include "core/settings.h"
-#include "gamedata/round_files.h"
 #include "frame/options.h"
+#include "gamedata/round_files.h"
 
 #include <cstdio>
 #include <string>
 
 #include "core/program_end.h"
+#include "frame/title.h"
 #include "gamedata/artwork.h"
 #include "gamedata/maze.h"
 #include "harness/record.h"
@@ -23,7 +24,6 @@
 #include "play/round.h"
 #include "play/status_bar.h"
 #include "screens/high_scores.h"
-#include "frame/title.h"
 
 void init_graphics() {
     platform::srand(startup_seed());

@@ -4,9 +4,9 @@
 
 #include "core/program_end.h"
 #include "core/settings.h"
+#include "gamedata/door_table.h"
 #include "gamedata/file_names.h"
 #include "gamedata/text_reader.h"
-#include "gamedata/door_table.h"
 
 int16_t goal_room = 0;
 int16_t exit_table[ROOM_LIMIT][4] = {};

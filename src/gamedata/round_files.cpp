@@ -8,8 +8,8 @@
 #include "gamedata/maze.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/trace.h"
 #include "platform/text.h"
+#include "platform/trace.h"
 
 bool round_exists(int16_t round) {
     const std::string file = room_file_name(0, round);
