@@ -326,17 +326,17 @@ void write_fixture_round(const std::string& dir, const fixture_round& spec) {
 }
 
 fixture_round sound_fixture_round() {
-    fixture_round spec;
-    spec.rooms = 6;
-    spec.marked_items = true;
-    spec.maze =
+    fixture_round round;
+    round.rooms = 6;
+    round.marked_items = true;
+    round.maze =
         "5\n"
         "0 1 1 1 1\n"
         "1 2 1 1 1\n"
         "2 4 1 3 2\n"
         "3 3 3 3 2\n"
         "4 5 2 4 4\n";
-    return spec;
+    return round;
 }
 
 bool read_png(const std::string& path, decoded_png* out) {
