@@ -114,7 +114,7 @@ struct round_check : testing::Test {
 // One way of breaking the round, and the line that the check gives for it.
 struct broken_case {
     const char* what;
-    std::function<std::string()> mutate;  // breaks the copy and returns the line expected
+    std::function<std::string()> mutate;  // breaks the fixture and returns the line expected
 };
 
 // The fixture's play rooms: the title, the palette (colour i on line i + 2),
