@@ -131,13 +131,25 @@ run_result convert(const scratch_dir& dir, const std::string& from, const std::s
     return run_program(NIDREL_TOOL, dir.path, {"convert", from, to});
 }
 
+// The fixture round's artwork file.
+std::string fixture_artwork() {
+    scratch_dir dir;
+    start_headless_graphics();
+    write_fixture_round(dir.path, {});
+    return read_file(dir.file("image.0"));
+}
+
 }  // namespace
 
-// Both shipped artworks come back byte for byte, through the palette PNG and
+// Every shipped artwork comes back byte for byte, through the palette PNG and
 // through a true-colour copy of it, which keeps the indices since its colours
 // are those of room 1, the palette the forward conversion wrote.
 TEST(ConvertTool, ShippedArtworksMakeTheRoundTripByteForByte) {
-    for (const std::string round : {"0", "1"}) {
+    std::vector<std::string> rounds;
+    for (const std::string& name : files_in(data_dir))
+        if (name.rfind("image.", 0) == 0) rounds.push_back(name.substr(6));
+    ASSERT_FALSE(rounds.empty());
+    for (const std::string& round : rounds) {
         SCOPED_TRACE("round " + round);
         scratch_dir dir;
         const std::string original = read_file(data_dir + "image." + round);
@@ -178,7 +190,7 @@ TEST(ConvertTool, ShippedArtworksMakeTheRoundTripByteForByte) {
 // Without a room 1 beside it the art page comes in the default colours.
 TEST(ConvertTool, WithoutRoomOneThePaletteIsTheDefaultColours) {
     scratch_dir dir;
-    write_file(dir.file("image.0"), read_file(data_dir + "image.0"));
+    write_file(dir.file("image.0"), fixture_artwork());
     const run_result r = convert(dir, "image.0", "art.png");
     ASSERT_EQ(r.status, 0) << r.err;
     decoded_png png;
@@ -394,7 +406,7 @@ TEST(ConvertTool, PaintedPicturesAreMappedOrRefusedClearly) {
 
 // Faulty artwork files and names are refused with a reason.
 TEST(ConvertTool, FaultyArtworkAndNamesAreRefused) {
-    const std::string whole = read_file(data_dir + "image.0");
+    const std::string whole = fixture_artwork();
     std::string strip_header = whole;
     strip_header[IMAGE_STRIP_SIZE * 2] = 7;  // block 3 is 8 wide
     strip_header[IMAGE_STRIP_SIZE * 2 + 1] = 0;

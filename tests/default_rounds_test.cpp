@@ -6,6 +6,7 @@
 // instructions fit their screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,19 @@
 #include "support.h"
 
 namespace {
+
+// The rounds of data/, by their maze files, in order.
+std::vector<int> shipped_rounds() {
+    std::vector<int> rounds;
+    for (const auto& entry : std::filesystem::directory_iterator(NIDREL_SOURCE_DIR "/data")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("maze.", 0) == 0 && name.size() > 5 &&
+            name.find_first_not_of("0123456789", 5) == std::string::npos)
+            rounds.push_back(std::stoi(name.substr(5)));
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds;
+}
 
 constexpr int PLAY_ROWS = 460;  // rows 0-459: the play area above the bar
 constexpr int START_X = 319, START_Y = 229;
@@ -144,7 +158,7 @@ TEST_P(default_rounds, PassTheRoundCheck) {
 }
 
 TEST_P(default_rounds, EveryRoomHasATitle) {
-    ASSERT_GE(goal_room, 13);
+    ASSERT_GE(goal_room, 2) << "no play room before the goal";
     for (int room = 0; room <= goal_room; ++room) {
         load_room(static_cast<int16_t>(room));
         free_room();
@@ -273,7 +287,7 @@ TEST_P(default_rounds, TheArtworkHoldsItsFixedPictures) {
     setactivepage(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rounds, default_rounds, testing::Values(0, 1, 2),
+INSTANTIATE_TEST_SUITE_P(Rounds, default_rounds, testing::ValuesIn(shipped_rounds()),
                          [](const testing::TestParamInfo<int>& info) {
                              return "round" + std::to_string(info.param);
                          });

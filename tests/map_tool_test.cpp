@@ -132,32 +132,40 @@ std::string map_says(const std::string& folder, const std::string& round, const 
 }  // namespace
 
 // check and map count a round's rooms alike: the title room, the rooms of the
-// maze up to its goal, and any other room file of the round.
+// maze up to its goal, and any other room file of the round. So they do for
+// every shipped round, and for the fixture as its maze grows by a room and as
+// a room file past its goal comes in.
 TEST(MapTool, CountsTheRoomsAsTheCheckDoes) {
     scratch_dir dir;
     const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data";
-    for (const std::string round : {"0", "1", "2"}) {
+    int rounds = 0;
+    for (const std::string& name : files_in(data)) {
+        if (name.rfind("maze.", 0) != 0) continue;
+        const std::string round = name.substr(5);
         SCOPED_TRACE("round " + round);
         EXPECT_EQ(map_says(data, round, dir.file("map.png")), check_says(data, round));
+        ++rounds;
     }
-    EXPECT_EQ(check_says(data, "0"), "14 rooms, goal 13 at distance 5 from room 1");
-    // Round 0 with a room more: room 13 becomes a play room before the new goal 14.
-    for (const auto& entry : fs::directory_iterator(data))
-        if (entry.path().extension() == ".0")
-            fs::copy_file(entry.path(), dir.file(entry.path().filename().string()));
-    fs::rename(dir.file("13.0"), dir.file("14.0"));
-    fs::copy_file(dir.file("12.0"), dir.file("13.0"));
+    EXPECT_GT(rounds, 0);
+
+    start_headless_graphics();
+    write_fixture_round(dir.path, sound_fixture_round());
+    EXPECT_EQ(check_says(dir.path, "0"), "6 rooms, goal 5 at distance 3 from room 1");
+    EXPECT_EQ(map_says(dir.path, "0", "map.png"), check_says(dir.path, "0"));
+    // A room more: room 5 becomes a play room, its top exit leading to the new goal 6.
+    fs::rename(dir.file("5.0"), dir.file("6.0"));
+    fs::copy_file(dir.file("4.0"), dir.file("5.0"));
     std::string maze = read_file(dir.file("maze.0"));
-    maze = "14" + maze.substr(maze.find('\n')) + "13 14 12 12 12\n";
+    maze = "6" + maze.substr(maze.find('\n')) + "5 6 4 5 5\n";
     write_file(dir.file("maze.0"), maze);
-    EXPECT_EQ(check_says(dir.path, "0"), "15 rooms, goal 14 at distance 6 from room 1");
+    EXPECT_EQ(check_says(dir.path, "0"), "7 rooms, goal 6 at distance 4 from room 1");
     EXPECT_EQ(map_says(dir.path, "0", "map.png"), check_says(dir.path, "0"));
 
     // A room file past the goal counts too, and the map shows it apart.
-    fs::copy_file(dir.file("1.0"), dir.file("15.0"));
+    fs::copy_file(dir.file("1.0"), dir.file("7.0"));
     const run_result r = run_program(NIDREL_TOOL, dir.path, {"map", "0", "map.png"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(", 16 rooms, goal 14 at distance 6 from room 1; not in the maze: 15\n"),
+    EXPECT_NE(r.out.find(", 8 rooms, goal 6 at distance 4 from room 1; not in the maze: 7\n"),
               std::string::npos)
         << r.out;
 }

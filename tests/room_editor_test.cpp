@@ -228,8 +228,9 @@ TEST(RoomEditor, RoomsTheGameRefusesAreNotOpened) {
 // Every room file of data/ reads and is written back byte for byte.
 TEST(RoomEditor, ShippedRoomsSaveUnchanged) {
     const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data/";
-    int rooms = 0;
+    std::vector<std::string> rooms, mazes;
     for (const std::string& name : files_in(data)) {
+        if (name.rfind("maze.", 0) == 0) mazes.push_back(name);
         const std::size_t dot = name.find('.');
         if (dot == std::string::npos || dot == 0 ||
             name.find_first_not_of("0123456789.") != std::string::npos)
@@ -239,9 +240,15 @@ TEST(RoomEditor, ShippedRoomsSaveUnchanged) {
         EXPECT_EQ(room_text(room), text) << name;
         room_session s = open_session(room, text);
         EXPECT_EQ(save_text(s), text) << name;
-        ++rooms;
+        rooms.push_back(name);
     }
-    EXPECT_GE(rooms, 20);
+    // Among them the title room and room 1 of every round.
+    ASSERT_FALSE(mazes.empty());
+    for (const std::string& maze : mazes)
+        for (const char* room : {"0", "1"}) {
+            const std::string name = room + maze.substr(4);
+            EXPECT_NE(std::find(rooms.begin(), rooms.end(), name), rooms.end()) << name;
+        }
 }
 
 // A click finds the copy the game's drawing shows at that pixel: pieces of
@@ -290,8 +297,10 @@ namespace {
 // out of the page: a snapshot is what render writes of the room.
 TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
     scratch_dir dir;
-    const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data/";
-    for (const std::string& name : files_in(data)) write_file(dir.file(name), read_file(data + name));
+    start_headless_graphics();
+    write_fixture_round(dir.path, sound_fixture_round());
+    const std::vector<std::string> round_files = files_in(dir.path);
+    const std::string before = read_file(dir.file("1.0"));
     write_file(dir.file("script"),
                "wait 0.5\nshot editor.png\nkey f5\nwait 1\nkey esc\nwait 0.5\nkey t\ntype X\nkey enter\n"
                "key #19\nwait 0.5\nquit\n");
@@ -306,12 +315,11 @@ TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
     const auto played = std::find(events.begin(), events.end(), "round 0");
     ASSERT_NE(played, events.end());
     EXPECT_NE(std::find(played, events.end(), "room 1"), events.end());
-    const std::string before = read_file(data + "1.0");
     const std::string after = read_file(dir.file("1.0"));
     const std::size_t line = before.find('\n');
     EXPECT_EQ(after, "X" + before.substr(line));
     // Nothing else is left in the round's folder.
-    EXPECT_EQ(files_in(dir.path).size(), files_in(data).size() + 3);  // script, trace, shot
+    EXPECT_EQ(files_in(dir.path).size(), round_files.size() + 3);  // script, trace, shot
     write_file(dir.file("1.0"), before);
     const run_result rendered =
         run_program(NIDREL_TOOL, dir.path, {"render", "0", "1", "render.png"});
@@ -347,8 +355,9 @@ TEST(RoomEditorScenario, AfterTheGoalAnyKeyLeavesTheRound) {
 // taking keys: Escape during T gives the old title back, Enter keeps the new.
 TEST(RoomEditorScenario, PlayComesBackAfterADeathWithoutTheTable) {
     scratch_dir dir;
-    const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data/";
-    for (const std::string& name : files_in(data)) write_file(dir.file(name), read_file(data + name));
+    start_headless_graphics();
+    write_fixture_round(dir.path, sound_fixture_round());
+    const std::string before = read_file(dir.file("1.0"));
     write_file(dir.file("script"),
                "wait 0.5\nkey f5\nwait 1\nkey 6\nwait 20\nkey x\nwait 1\n"
                "key t\ntype Lost\nkey esc\nkey t\ntype Z\nkey enter\nkey #19\nwait 0.5\nquit\n");
@@ -363,7 +372,6 @@ TEST(RoomEditorScenario, PlayComesBackAfterADeathWithoutTheTable) {
                                    [](const std::string& e) { return e.rfind("dead ", 0) == 0; });
     ASSERT_NE(dead, events.end());
     for (const std::string& e : events) EXPECT_EQ(e.rfind("screen scores", 0), std::string::npos) << e;
-    const std::string before = read_file(data + "1.0");
     EXPECT_EQ(read_file(dir.file("1.0")), "Z" + before.substr(before.find('\n')));
 }
 

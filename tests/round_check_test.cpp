@@ -1,6 +1,7 @@
-// The round checker on copies of round 0 of data/, each broken in one way:
-// every way is reported in the one line it should be, with its file and line;
-// and nidrel-tool check prints those lines, or a summary, with its statuses.
+// The round checker on a small fixture round, written afresh and broken in
+// one way for each case: every way is reported in the one line it should be,
+// with its file and line; and nidrel-tool check prints those lines, or a
+// summary, with its statuses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,12 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Copies round 0 of data/ into the current directory, over what is there.
-void copy_round_zero() {
-    for (const auto& entry : fs::directory_iterator(NIDREL_SOURCE_DIR "/data"))
-        if (entry.path().extension() == ".0")
-            fs::copy_file(entry.path(), entry.path().filename(),
-                          fs::copy_options::overwrite_existing);
+// The sound fixture round alone in the current directory.
+void write_sound_fixture() {
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+    write_fixture_round(".", sound_fixture_round());
 }
 
 std::vector<std::string> lines_of(const std::string& name) {
@@ -108,32 +107,38 @@ struct round_check : testing::Test {
         start_headless_graphics();
         play_max_x = 639;
         play_max_y = 459;
-        copy_round_zero();
+        write_sound_fixture();
     }
 };
 
 // One way of breaking the round, and the line that the check gives for it.
 struct broken_case {
     const char* what;
-    std::function<std::string()> mutate;  // breaks the copy and returns the line expected
+    std::function<std::string()> mutate;  // breaks the fixture and returns the line expected
 };
 
-// The first lines of 1.0: its title, the palette (colour i on line i + 2),
-// then three records of the room's edge walls.
-constexpr int EDGE_WALLS_LINE = 18;  // "583 0 599 195", 17x196, at (0,0) on line 19
-constexpr int EDGE_WALLS_END = 35;   // the third record's "-1 -1"
+// The fixture's play rooms: the title, the palette (colour i on line i + 2),
+// then the edge walls.
+constexpr int EDGE_WALLS_LINE = 18;  // "0 0 63 16", 64x17, at (0, 0) on line 19
+
+// A piece of wall (the fixture's 64x17 block, colour 1) put at (x, y).
+std::string wall_at(int x, int y) {
+    return "0 0 63 16\n" + std::to_string(x) + " " + std::to_string(y) + "\n-1 -1\n";
+}
+// A wall across the top doorway's opening (291 to 348), just below its frame.
+const std::string TOP_DOORWAY_WALLED = wall_at(288, 17);
 
 const broken_case room_file_cases[] = {
     {"a missing room file",
      [] {
-         fs::remove("7.0");
-         return std::string("7.0: can't open the room file (room 4's top exit leads here)");
+         fs::remove("4.0");
+         return std::string("4.0: can't open the room file (room 2's top exit leads here)");
      }},
     {"an empty room file",
      [] {
-         write_file("5.0", "");
+         write_file("3.0", "");
          return std::string(
-             "5.0: the file is empty: the room would keep the title and colours "
+             "3.0: the file is empty: the room would keep the title and colours "
              "of the room shown before it");
      }},
     {"a palette component above 63",
@@ -153,14 +158,14 @@ const broken_case room_file_cases[] = {
      }},
     {"text that is not a number",
      [] {
-         edit_line("1.0", 20, "623 25x4");
+         edit_line("1.0", 20, "64 25x4");
          return at_line("1.0", 20, "\"x4\" is not a number");
      }},
     {"a rectangle off the page",
      [] {
-         edit_line("1.0", EDGE_WALLS_LINE, "583 0 640 195");
+         edit_line("1.0", EDGE_WALLS_LINE, "0 0 640 16");
          return at_line("1.0", EDGE_WALLS_LINE,
-                        "the piece's rectangle (583,0)-(640,195) lies off the page");
+                        "the piece's rectangle (0,0)-(640,16) lies off the page");
      }},
     {"a rectangle over an image block's 16 bits",
      [] {
@@ -172,7 +177,7 @@ const broken_case room_file_cases[] = {
     {"a rectangle cut short",
      [] {
          keep_lines("1.0", EDGE_WALLS_LINE - 1);
-         append("1.0", "583 0\n");
+         append("1.0", "0 0\n");
          return at_line("1.0", EDGE_WALLS_LINE, "the file ends within a piece's rectangle");
      }},
     {"a put position off the page",
@@ -189,9 +194,9 @@ const broken_case room_file_cases[] = {
     {"a piece put past the right edge",
      [] {
          const int line = next_line("1.0") + 1;
-         append("1.0", "148 50 171 73\n630 300\n-1 -1\n");
+         append("1.0", wall_at(600, 300));
          return at_line("1.0", line,
-                        "the piece put at (630, 300) would pass the right edge at x 653: the "
+                        "the piece put at (600, 300) would pass the right edge at x 663: the "
                         "game leaves it out");
      }},
     {"a 21st piece",
@@ -205,6 +210,8 @@ const broken_case room_file_cases[] = {
      }},
 };
 
+// The fixture's maze: the goal on line 1, then the rows of rooms 0 to 4 on
+// lines 2 to 6.
 const broken_case maze_cases[] = {
     {"a missing maze",
      [] {
@@ -226,49 +233,48 @@ const broken_case maze_cases[] = {
      }},
     {"an exit past the goal room",
      [] {
-         edit_line("maze.0", 13, "11 12 3 12 14");
-         return at_line("maze.0", 13, "14 is outside 0 to the goal room 13");
+         edit_line("maze.0", 6, "4 5 2 4 6");
+         return at_line("maze.0", 6, "6 is outside 0 to the goal room 5");
      }},
     {"an exit to the title room",
      [] {
-         edit_line("maze.0", 13, "11 12 3 12 0");
-         return at_line("maze.0", 13, "room 11's left exit leads to room 0, the title room");
+         edit_line("maze.0", 6, "4 5 2 4 0");
+         return at_line("maze.0", 6, "room 4's left exit leads to room 0, the title room");
      }},
     {"text that is not a number",
      [] {
-         edit_line("maze.0", 5, "3 6 ten 11 2");
-         return at_line("maze.0", 5, "\"ten\" is not a number");
+         edit_line("maze.0", 4, "2 4 ten 3 2");
+         return at_line("maze.0", 4, "\"ten\" is not a number");
      }},
     {"a row cut short",
      [] {
-         append("maze.0", "5 8 2\n");
-         return at_line("maze.0", 15, "the file ends within a row");
+         append("maze.0", "3 3 3\n");
+         return at_line("maze.0", 7, "the file ends within a row");
      }},
     {"a room listed twice",
      [] {
-         append("maze.0", "5 8 2 6 4\n");
-         return at_line("maze.0", 15,
-                        "a second row for room 5 (the first is on line 7): the later one counts");
+         append("maze.0", "3 3 3 3 2\n");
+         return at_line("maze.0", 7,
+                        "a second row for room 3 (the first is on line 5): the later one counts");
      }},
     {"a row after the last one read",
      [] {
-         append("maze.0", "13 1 1 1 1\n5 8 2 6 4\n");
-         return at_line("maze.0", 16,
-                        "a row after the first 14: the maze of goal room 13 has 14 rows and "
+         append("maze.0", "5 1 1 1 1\n3 3 3 3 2\n");
+         return at_line("maze.0", 8,
+                        "a row after the first 6: the maze of goal room 5 has 6 rows and "
                         "nothing from here on is read");
      }},
     {"a room reached without a row",
      [] {
          std::vector<std::string> lines = lines_of("maze.0");
-         lines.erase(lines.begin() + 11);  // room 10's row
+         lines.erase(lines.begin() + 4);  // room 3's row
          write_lines("maze.0", lines);
-         return std::string("maze.0: room 10 is reached but has no row: its exits are unknown");
+         return std::string("maze.0: room 3 is reached but has no row: its exits are unknown");
      }},
     {"a goal that cannot be reached",
      [] {
-         edit_line("maze.0", 11, "9 8 6 8 8");
-         edit_line("maze.0", 14, "12 6 11 11 6");
-         return std::string("maze.0: the goal room 13 cannot be reached from room 1");
+         edit_line("maze.0", 6, "4 2 2 4 4");  // room 4's top exit leads back to room 2
+         return std::string("maze.0: the goal room 5 cannot be reached from room 1");
      }},
 };
 
@@ -276,57 +282,54 @@ const broken_case play_room_cases[] = {
     {"a wall on the start point",
      [] {
          const int line = next_line("1.0") + 1;
-         append("1.0", "148 50 171 73\n310 220\n-1 -1\n");
+         append("1.0", wall_at(300, 225));
          return at_line("1.0", line,
-                        "the start point (319, 229) is not on floor: wall colour 6 at (318, 227) "
+                        "the start point (319, 229) is not on floor: wall colour 1 at (318, 227) "
                         "under the player's circle");
      }},
     {"a doorway walled off from the start",
      [] {
-         append("1.0", "583 0 599 195\n17 140\n-1 -1\n");
+         append("1.0", TOP_DOORWAY_WALLED);
          return std::string(
-             "1.0: no open path from the start (319, 229) to the left doorway, "
-             "whose exit leads to room 4");
+             "1.0: no open path from the start (319, 229) to the top doorway, "
+             "whose exit leads to room 2");
      }},
     {"too little floor for the creatures",
      [] {
-         // The edge walls, and the room filled with wall but for a cross of
-         // corridors from the start to the four doorways.
-         keep_lines("1.0", EDGE_WALLS_END);
-         std::string filler = "583 0 599 195\n";
-         for (int band_y : {17, 245}) {
-             const std::string y = " " + std::to_string(band_y) + "\n";
-             for (int x = 17; x < 288; x += 17) filler += std::to_string(x) + y;
-             filler += "288" + y;
-             for (int x = 334; x < 606; x += 17) filler += std::to_string(x) + y;
-             filler += "606" + y;
-         }
-         append("1.0", filler + "-1 -1\n");
+         // The fixture's field of one-pixel pockets over the room, but for
+         // twelve of its 64x64 cells around the start, x 192 to 447 and y 128
+         // to 319, and a corridor from there up to the top doorway.
+         std::string pockets = "100 0 163 63\n";
+         for (int y = 0; y < 460; y += 64)
+             for (int x = 0; x < 640; x += 64)
+                 if (x < 192 || x > 447 || y < 128 || y > 319)
+                     pockets += std::to_string(x) + " " + std::to_string(y) + "\n";
+         append("1.0", pockets + "-1 -1\n500 0 508 127 315 0 -1 -1\n");
          return std::string(
-             "1.0: only 11% of the creatures' spawn range (3,3)-(636,456) is "
+             "1.0: only 17% of the creatures' spawn range (3,3)-(636,456) is "
              "floor they can move on: at least 25% is needed");
      }},
     {"creature colours on the floor",
      [] {
          const int line = next_line("1.0") + 1;
-         append("1.0", "286 23 302 44\n100 100\n-1 -1\n");  // title frame 1
+         append("1.0", "286 23 302 44\n100 100\n-1 -1\n");  // title frame 1, a 2x2 dot
          return at_line("1.0", line,
-                        "colour 14 at (102, 111) and 9 more pixels of 12 to 15 on the floor: "
+                        "colour 15 at (102, 110) and 3 more pixels of 12 to 15 on the floor: "
                         "colours 12 to 15 pass for creatures and the player");
      }},
     {"a creature colour close to the floor's",
      [] {
          edit_line("1.0", 15, "5 8 9");
          return at_line("1.0", 15,
-                        "colour 13 (5 8 9) is too close to the floor colour 0 (2 8 5): distance "
-                        "5.0, at least 45 needed");
+                        "colour 13 (5 8 9) is too close to the floor colour 0 (0 0 0): distance "
+                        "13.0, at least 45 needed");
      }},
     {"a player colour close to the floor's",
      [] {
          edit_line("1.0", 17, "40 40 40");
          return at_line("1.0", 17,
-                        "colour 15 (40 40 40) is too close to the floor colour 0 (2 8 5): "
-                        "distance 60.8, at least 80 needed");
+                        "colour 15 (40 40 40) is too close to the floor colour 0 (0 0 0): "
+                        "distance 69.3, at least 80 needed");
      }},
     {"a title the bar cuts",
      [] {
@@ -416,6 +419,7 @@ const broken_case artwork_cases[] = {
      }},
     {"two empty title frames",
      [] {
+         // Frame 0 is the fixture's one empty frame.
          edit_art([] {
              const screen_rect r = title_frame_place(5);
              setfillstyle(SOLID_FILL, 0);
@@ -429,9 +433,9 @@ const broken_case title_room_cases[] = {
     {"a piece in the animation place",
      [] {
          const int line = next_line("0.0") + 1;
-         append("0.0", "148 50 171 73\n255 180\n-1 -1\n");
+         append("0.0", wall_at(255, 180));
          return at_line("0.0", line,
-                        "colour 6 at (261, 186) in the animation place (261,186)-(277,207), which "
+                        "colour 1 at (261, 186) in the animation place (261,186)-(277,207), which "
                         "must be left floor (colour 0)");
      }},
 };
@@ -439,7 +443,7 @@ const broken_case title_room_cases[] = {
 void check_cases(const broken_case* cases, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(cases[i].what);
-        copy_round_zero();
+        write_sound_fixture();
         const std::string expected = cases[i].mutate();
         EXPECT_EQ(problem_lines(), std::vector<std::string>{expected});
     }
@@ -447,12 +451,12 @@ void check_cases(const broken_case* cases, std::size_t count) {
 
 }  // namespace
 
-TEST_F(round_check, TheDefaultRoundHasNoProblem) {
+TEST_F(round_check, TheFixtureRoundHasNoProblem) {
     round_facts facts;
     EXPECT_EQ(problem_lines(&facts), std::vector<std::string>{});
-    EXPECT_EQ(facts.rooms, 14);
-    EXPECT_EQ(facts.goal, 13);
-    EXPECT_EQ(facts.goal_distance, 5);
+    EXPECT_EQ(facts.rooms, 6);
+    EXPECT_EQ(facts.goal, 5);
+    EXPECT_EQ(facts.goal_distance, 3);
 }
 
 TEST_F(round_check, RoomFileFaultsAreFoundWithTheirLine) {
@@ -479,41 +483,36 @@ TEST_F(round_check, TheTitleRoomLeavesTheAnimationPlaceFree) {
 // reached by no way from room 1, are each reported as not in the maze and
 // checked on their own, as a play room whose four doorways all lead on.
 TEST_F(round_check, RoomFilesNotInTheMazeAreCheckedOnTheirOwn) {
-    const std::string beyond = "14.0: room 14 is not in the maze: maze.0 ends at the goal room 13";
+    const std::string beyond = "6.0: room 6 is not in the maze: maze.0 ends at the goal room 5";
     const struct {
         const char* what;
         std::function<void()> mutate;
         std::vector<std::string> expected;
     } cases[] = {
-        {"a sound room past the goal", [] { fs::copy_file("1.0", "14.0"); }, {beyond}},
+        {"a sound room past the goal", [] { fs::copy_file("1.0", "6.0"); }, {beyond}},
         {"a room past the goal with a bad colour",
          [] {
-             fs::copy_file("1.0", "14.0");
-             edit_line("14.0", 2, "3 64 6");
+             fs::copy_file("1.0", "6.0");
+             edit_line("6.0", 2, "3 64 6");
          },
-         {beyond, "14.0:2: colour 0's green 64 is outside 0 to 63"}},
+         {beyond, "6.0:2: colour 0's green 64 is outside 0 to 63"}},
         {"a room past the goal with a doorway walled off",
          [] {
-             fs::copy_file("1.0", "14.0");
-             append("14.0", "583 0 599 195\n17 140\n-1 -1\n");
+             fs::copy_file("1.0", "6.0");
+             append("6.0", TOP_DOORWAY_WALLED);
          },
-         {beyond, "14.0: no open path from the start (319, 229) to the left doorway"}},
+         {beyond, "6.0: no open path from the start (319, 229) to the top doorway"}},
         {"a room of the maze that no way from room 1 leads to",
-         [] {
-             // Rooms 1, 2 and 3 lead down to room 10; now to themselves.
-             edit_line("maze.0", 3, "1 4 1 2 4");
-             edit_line("maze.0", 4, "2 5 2 3 1");
-             edit_line("maze.0", 5, "3 6 3 11 2");
-         },
-         {"10.0: room 10 is not in the maze: no way from room 1 leads to it"}},
+         // Room 2's right exit led to room 3; now back to room 2.
+         [] { edit_line("maze.0", 4, "2 4 1 2 2"); },
+         {"3.0: room 3 is not in the maze: no way from room 1 leads to it"}},
         {"a room file past the rooms a maze can hold",
          [] { fs::copy_file("1.0", "50.0"); },
-         {"50.0: room 50 is not in the maze: maze.0 ends at the goal room 13"}},
+         {"50.0: room 50 is not in the maze: maze.0 ends at the goal room 5"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* extra : {"14.0", "50.0"}) fs::remove(extra);
-        copy_round_zero();
+        write_sound_fixture();
         c.mutate();
         round_facts facts;
         EXPECT_EQ(problem_lines(&facts), c.expected);
@@ -526,15 +525,15 @@ TEST_F(round_check, RoomFilesNotInTheMazeAreCheckedOnTheirOwn) {
 TEST_F(round_check, TheToolPrintsTheProblemsOrASummary) {
     const run_result sound = run_program(NIDREL_TOOL, dir.path, {"check", "0"});
     EXPECT_EQ(sound.status, 0) << sound.err;
-    EXPECT_EQ(sound.out, "round 0: 14 rooms, goal 13 at distance 5 from room 1, no problems\n");
+    EXPECT_EQ(sound.out, "round 0: 6 rooms, goal 5 at distance 3 from room 1, no problems\n");
     EXPECT_EQ(sound.err, "");
 
     edit_line("1.0", 2, "3 64 6");
-    edit_line("maze.0", 13, "11 12 3 12 0");
+    edit_line("maze.0", 6, "4 5 2 4 0");
     const run_result broken = run_program(NIDREL_TOOL, dir.path, {"check", "0"});
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.out,
-              "maze.0:13: room 11's left exit leads to room 0, the title room\n"
+              "maze.0:6: room 4's left exit leads to room 0, the title room\n"
               "1.0:2: colour 0's green 64 is outside 0 to 63\n");
     EXPECT_EQ(broken.err, "");
 

@@ -230,7 +230,7 @@ void write_minimal_round(const std::string& dir, int round) {
     write_file(dir + "/maze." + n, "1\n0 0 0 0 0\n");
 }
 
-void draw_fixture_art(bool open_frames) {
+void draw_fixture_art(bool open_frames, bool marked_items) {
     setactivepage(1);
     cleardevice();
     // Wall blocks: horizontal 64x17 at (0,0), vertical 17x64 at (0,20).
@@ -262,8 +262,18 @@ void draw_fixture_art(bool open_frames) {
     fill(ENERGY_ITEM_HORIZONTAL_PLACE, 10);
     fill(ENERGY_ITEM_VERTICAL_PLACE, 10);
     fill(GAUGE_PLACE, 10);
+    if (marked_items) {
+        for (const screen_rect& r : {DOOR_ITEM_HORIZONTAL_PLACE, DOOR_ITEM_VERTICAL_PLACE}) {
+            const int16_t x = static_cast<int16_t>((r.x1 + r.x2) / 2);
+            fill({x, r.y1, static_cast<int16_t>(x + 1), r.y2}, 2);
+        }
+        for (const screen_rect& r : {ENERGY_ITEM_HORIZONTAL_PLACE, ENERGY_ITEM_VERTICAL_PLACE}) {
+            const int16_t y = static_cast<int16_t>((r.y1 + r.y2) / 2);
+            fill({r.x1, y, r.x2, y}, 2);
+        }
+    }
     // Title frames: a dot moving across.
-    for (int k = 0; k < TITLE_FRAME_COUNT; ++k) {
+    for (int k = marked_items ? 1 : 0; k < TITLE_FRAME_COUNT; ++k) {
         const screen_rect f = title_frame_place(k);
         fill({static_cast<int16_t>(f.x1 + 2 * k), static_cast<int16_t>(f.y1 + 10),
               static_cast<int16_t>(f.x1 + 2 * k + 1), static_cast<int16_t>(f.y1 + 11)},
@@ -274,7 +284,7 @@ void draw_fixture_art(bool open_frames) {
 
 void write_fixture_round(const std::string& dir, const fixture_round& spec) {
     const int previous_page = getactivepage();
-    draw_fixture_art(spec.open_frames);
+    draw_fixture_art(spec.open_frames, spec.marked_items);
     setactivepage(1);
     std::string image;
     for (int y = 0; y < 480; y += 120) {
@@ -313,6 +323,20 @@ void write_fixture_round(const std::string& dir, const fixture_round& spec) {
         write_file(dir + "/" + std::to_string(room) + "." + n, text);
     }
     write_file(dir + "/maze." + n, spec.maze);
+}
+
+fixture_round sound_fixture_round() {
+    fixture_round round;
+    round.rooms = 6;
+    round.marked_items = true;
+    round.maze =
+        "5\n"
+        "0 1 1 1 1\n"
+        "1 2 1 1 1\n"
+        "2 4 1 3 2\n"
+        "3 3 3 3 2\n"
+        "4 5 2 4 4\n";
+    return round;
 }
 
 bool read_png(const std::string& path, decoded_png* out) {

@@ -95,10 +95,27 @@ struct fixture_round {
     // Play rooms made of one-pixel pockets, in which creatures die at once,
     // with a 9-pixel corridor from the start point up to the top doorway.
     bool pockets = false;
+    // Items that show a mark of colour 2 (a column across the door items, a
+    // row along the energy items) rather than one flat colour, and title
+    // frame 0 empty, the only empty one: artwork the round check passes.
+    bool marked_items = false;
 };
 void write_fixture_round(const std::string& dir, const fixture_round& spec);
 // The fixture round's art page drawn on page 1 (page 0 active afterwards).
-void draw_fixture_art(bool open_frames);
+void draw_fixture_art(bool open_frames, bool marked_items = false);
+
+// A fixture round that the round check passes: marked items, room files 0
+// to 5 and this maze (exits top, bottom, right, left):
+//   room 1: top to 2, its other exits back to 1
+//   room 2: top to 4, bottom to 1, right to 3, left back to 2
+//   room 3: a dead end, left to 2, its other exits back to 3
+//   room 4: top to the goal 5, bottom to 2, right and left back to 4
+// which makes 6 rooms, the goal 3 exits from room 1. A room file holds the
+// title on line 1, colour i on line i + 2 (colour 0 is 0 0 0), and in a
+// play room the top and bottom edge walls from line 18 (the rectangle
+// "0 0 63 16", then one put a line from "0 0" on line 19 to the "-1 -1" on
+// line 39), then the left and right ones (line 40 to the "-1 -1" on line 57).
+fixture_round sound_fixture_round();
 
 // A PNG as it is stored.
 struct decoded_png {
