@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The room editor in a real window under Xvfb, driven by real mouse and key
 # events: take a piece from the art page, put it twice, drag one copy away,
-# undo the drag, nudge that copy with Shift+Right, play the room with F5 and
-# come back with Escape, save. Then a file changed
+# undo the drag, nudge that copy with Shift+Right, take the same rectangle
+# again and put a third copy, type a title, play the room with F5 and come
+# back with Escape, save. Then a file changed
 # on disk is only overwritten by a second Ctrl+S, and an unsaved change needs
 # a second Escape to leave.
 # Usage: editor_window_test.sh NIDREL_TOOL SOURCE_DIR
@@ -49,6 +50,12 @@ at 200 100; xdotool click 1; pause
 at 105 105; xdotool mousedown 1; at 130 150; at 155 205; pause; xdotool mouseup 1; pause
 xdotool key ctrl+z; pause
 xdotool key shift+Right; pause
+# The same rectangle taken again picks its piece: a third copy of it, no
+# second piece. T then types a new title over the old one.
+xdotool key Tab; pause
+at 10 130; xdotool mousedown 1; at 20 140; at 41 161; pause; xdotool mouseup 1; pause
+at 300 300; xdotool click 1; pause
+xdotool key t; pause; xdotool type Hall; xdotool key Return; pause
 # Play the room and come back: nothing of the edits is lost.
 # An Escape that comes before the room is shown is dropped with the keys
 # waiting then; a second one in the editor only asks about leaving.
@@ -98,11 +105,11 @@ for present in surface renderer; do
     grep -qx 'open after one escape' "$work/steps" || fail "one Escape left with an unsaved change"
     grep -qx 'status 0' "$work/steps" || fail "the editor did not end with status 0"
     [ -f "$work/saved" ] || fail "nothing was saved"
-    # The title and sixteen colour lines of a new room, then the piece.
-    [ "$(head -n 1 "$work/saved")" = "New" ] || fail "title line: $(head -n 1 "$work/saved")"
+    # The title typed and sixteen colour lines of a new room, then the piece.
+    [ "$(head -n 1 "$work/saved")" = "Hall" ] || fail "title line: $(head -n 1 "$work/saved")"
     [ "$(sed -n '2,17p' "$work/saved" | grep -cE '^[0-9]+ [0-9]+ [0-9]+$')" -eq 16 ] ||
         fail "the colour lines are not 16 triples"
-    expected=$'10 130 41 161\n108 100\n200 100\n-1 -1'
+    expected=$'10 130 41 161\n108 100\n300 300\n200 100\n-1 -1'
     pieces=$(sed -n '18,$p' "$work/saved")
     [ "$pieces" = "$expected" ] || fail "saved pieces:"$'\n'"$pieces"$'\n'"expected:"$'\n'"$expected"
     [ "$(cat "$work/after-one")" = "changed elsewhere" ] || fail "one Ctrl+S overwrote a file changed on disk"

@@ -160,10 +160,12 @@ TEST(RoomEditor, FormatLimitsAreKept) {
     EXPECT_NE(message.find("65535"), std::string::npos) << message;
     EXPECT_FALSE(add_piece(s, {0, 0, 640, 10}, &message));
     EXPECT_FALSE(add_piece(s, {-1, 0, 10, 10}, &message));
-    while (static_cast<int>(s.room.pieces.size()) < CLIP_RECORDS)
-        ASSERT_TRUE(add_piece(s, {0, 0, 7, 7}, &message)) << message;
+    while (static_cast<int>(s.room.pieces.size()) < CLIP_RECORDS) {
+        const auto bottom = static_cast<int16_t>(s.room.pieces.size());
+        ASSERT_TRUE(add_piece(s, {0, 0, 7, bottom}, &message)) << message;
+    }
     const std::size_t steps = s.undo.size();
-    EXPECT_FALSE(add_piece(s, {0, 0, 7, 7}, &message));
+    EXPECT_FALSE(add_piece(s, {0, 0, 7, 40}, &message));
     EXPECT_NE(message.find("20"), std::string::npos) << message;
     EXPECT_EQ(s.undo.size(), steps);  // a refused edit is no step
     // Copies stay whole on the page.
@@ -173,6 +175,35 @@ TEST(RoomEditor, FormatLimitsAreKept) {
     EXPECT_EQ(s.room.pieces[0].positions[0].y, 479);
     EXPECT_FALSE(move_copy(s, 0, 0, 0, 479));  // no change, no step
     EXPECT_FALSE(move_copy(s, 0, 1, 0, 0));    // no such copy
+}
+
+// Taking a rectangle that a piece already holds (its corners in either
+// order) picks that piece: no second record of the same pixels, no step,
+// and it works in a full room too.
+TEST(RoomEditor, RetakingARectangleReusesItsPiece) {
+    room_session s = open_session(design_of(TWO_PIECES), TWO_PIECES);
+    const struct {
+        screen_rect rect;
+        int piece;
+    } again[] = {{{0, 0, 15, 15}, 0}, {{15, 15, 0, 0}, 0}, {{107, 100, 100, 103}, 1}};
+    for (const auto& c : again) {
+        int piece = -1;
+        std::string message;
+        EXPECT_TRUE(add_piece(s, c.rect, &message, &piece)) << message;
+        EXPECT_EQ(piece, c.piece);
+        EXPECT_EQ(s.room.pieces.size(), 2u);
+        EXPECT_TRUE(s.undo.empty());
+    }
+    EXPECT_EQ(save_text(s), TWO_PIECES);
+    int piece = -1;
+    EXPECT_TRUE(add_piece(s, {0, 0, 15, 14}, nullptr, &piece));
+    EXPECT_EQ(piece, 2);
+    while (static_cast<int>(s.room.pieces.size()) < CLIP_RECORDS) {
+        const auto bottom = static_cast<int16_t>(s.room.pieces.size());
+        ASSERT_TRUE(add_piece(s, {200, 200, 210, bottom}, nullptr));
+    }
+    EXPECT_TRUE(add_piece(s, {100, 100, 107, 103}, nullptr, &piece));
+    EXPECT_EQ(piece, 1);
 }
 
 TEST(RoomEditor, RoomsTheGameRefusesAreNotOpened) {
@@ -249,7 +280,7 @@ TEST(RoomEditor, TheCopyUnderAClickIsTheOneShown) {
 namespace {
 
 // The editor on the headless driver, by script: F5 plays the room as room 1
-// of a scratch round and Escape comes back; T types onto the title, Ctrl+S
+// of a scratch round and Escape comes back; T types a new title, Ctrl+S
 // (its control character) saves, and the end request leaves. Its marks stay
 // out of the page: a snapshot is what render writes of the room.
 TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
@@ -273,7 +304,7 @@ TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
     const std::string before = read_file(data + "1.0");
     const std::string after = read_file(dir.file("1.0"));
     const std::size_t line = before.find('\n');
-    EXPECT_EQ(after, before.substr(0, line) + "X" + before.substr(line));
+    EXPECT_EQ(after, "X" + before.substr(line));
     // Nothing else is left in the round's folder.
     EXPECT_EQ(files_in(dir.path).size(), files_in(data).size() + 3);  // script, trace, shot
     write_file(dir.file("1.0"), before);

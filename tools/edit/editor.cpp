@@ -60,7 +60,7 @@ const char* const HELP[] = {
     "PgUp PgDn\tthe previous / next piece;  Home End: its copies",
     "Delete\tremove the copy;  Shift+Delete: the whole piece",
     "[ ]  C  + -\tpick a colour, its red, green or blue, change it (or click the panel)",
-    "T\ttype the title (Enter or Escape ends)",
+    "T\ttype a new title: Enter keeps it, Escape the old one",
     "G\tgrid: 8 pixels, 1 pixel, none (puts and drags snap to it)",
     "W\tcolour what the player counts as wall",
     "N  P\tthe next finding of the round check;  the panel down / up",
@@ -300,7 +300,7 @@ void draw_panel() {
     mark_text(4, top + 2 + MARK_LINE_HEIGHT, fitted(finding_line(), 4), problem ? MARK_RED : MARK_YELLOW);
     const int y = top + 2 + 2 * MARK_LINE_HEIGHT;
     if (ed.typing) {
-        mark_text(4, y, "Title: " + ed.s.room.title + "_   (Enter or Escape ends)", MARK_GREEN);
+        mark_text(4, y, "Title: " + ed.s.room.title + "_   (Enter keeps it, Escape the old title)", MARK_GREEN);
         return;
     }
     for (int i = 0; i < COLOUR_COUNT; ++i) {
@@ -432,6 +432,7 @@ void leave_or_ask() {
 void on_title_key(int key) {
     if (key == KEY_ENTER || key == KEY_ESCAPE) {
         ed.typing = false;
+        if (key == KEY_ESCAPE) ed.s.room.title = ed.typing_before.title;
         commit_change(ed.s, ed.typing_before);
         changed();
         return;
@@ -534,8 +535,11 @@ void on_key(int key) {
             return;
         }
         case 't': case 'T':
+            // The title typed replaces the old one.
             ed.typing = true;
             ed.typing_before = ed.s.room;
+            ed.s.room.title.clear();
+            changed();
             return;
         case 'g': case 'G': ed.grid = ed.grid == 0 ? 8 : ed.grid == 8 ? 1 : 0; return;
         case 'w': case 'W': ed.walls = !ed.walls; return;
@@ -614,16 +618,20 @@ void on_pointer(const pointer_event& e) {
                 return;
             }
             std::string why;
-            if (!add_piece(ed.s, r, &why)) {
+            const std::size_t pieces = ed.s.room.pieces.size();
+            int piece = -1;
+            if (!add_piece(ed.s, r, &why, &piece)) {
                 say("not taken: " + std::to_string(rect_width(r)) + "x" +
                     std::to_string(rect_height(r)) + " " + why);
                 return;
             }
-            ed.piece = static_cast<int>(ed.s.room.pieces.size()) - 1;
+            ed.piece = piece;
             ed.copy = -1;
             ed.view = VIEW_ROOM;
             changed();
-            say("piece " + std::to_string(ed.piece + 1) + " taken: click in the room to put it");
+            say("piece " + std::to_string(ed.piece + 1) +
+                (ed.s.room.pieces.size() > pieces ? " taken" : " holds it already, picked") +
+                ": click in the room to put it");
         }
         return;
     }

@@ -34,6 +34,12 @@ bool same_rect(const screen_rect& a, const screen_rect& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
+// Whether two rectangles cover the same pixels, their corners in any order.
+bool same_pixels(const screen_rect& a, const screen_rect& b) {
+    return std::min(a.x1, a.x2) == std::min(b.x1, b.x2) && std::max(a.x1, a.x2) == std::max(b.x1, b.x2) &&
+           std::min(a.y1, a.y2) == std::min(b.y1, b.y2) && std::max(a.y1, a.y2) == std::max(b.y1, b.y2);
+}
+
 }  // namespace
 
 bool operator==(const room_design& a, const room_design& b) {
@@ -173,7 +179,12 @@ std::string save_text(const room_session& s) {
 
 bool is_changed(const room_session& s) { return !(s.room == s.opened); }
 
-bool add_piece(room_session& s, const screen_rect& rect, std::string* message) {
+bool add_piece(room_session& s, const screen_rect& rect, std::string* message, int* piece) {
+    for (std::size_t i = 0; i < s.room.pieces.size(); ++i)
+        if (same_pixels(s.room.pieces[i].rect, rect)) {
+            if (piece) *piece = static_cast<int>(i);
+            return true;
+        }
     if (static_cast<int>(s.room.pieces.size()) >= CLIP_RECORDS) {
         if (message)
             *message = "a room holds " + std::to_string(CLIP_RECORDS) + " pieces at most";
@@ -186,6 +197,7 @@ bool add_piece(room_session& s, const screen_rect& rect, std::string* message) {
     }
     step(s);
     s.room.pieces.push_back({rect, {}});
+    if (piece) *piece = static_cast<int>(s.room.pieces.size()) - 1;
     return true;
 }
 

@@ -70,7 +70,10 @@ bool is_changed(const room_session& session);
 
 // Each edit makes one undo step; a refused edit changes nothing and says why
 // in *message. Piece and position numbers count from 0.
-bool add_piece(room_session& s, const screen_rect& rect, std::string* message);
+// A rectangle a piece already holds, its corners in either order, picks
+// that piece: no step, and no second record of the same pixels. *piece is
+// the piece taken or picked.
+bool add_piece(room_session& s, const screen_rect& rect, std::string* message, int* piece = nullptr);
 // A new copy is drawn over all the others: it goes second in the file, the
 // place the game draws last (first when the piece has no copy yet).
 bool add_copy(room_session& s, int piece, int x, int y, int* position, std::string* message);
