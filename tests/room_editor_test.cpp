@@ -11,10 +11,15 @@
 #include <vector>
 
 #include "edit/room_model.h"
+#include "edit/scratch_round.h"
 #include "gamedata/artwork.h"
 #include "gamedata/room.h"
 #include "gamedata/text_reader.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/script_queue.h"
+#include "platform/trace.h"
+#include "screens/messages.h"
 #include "support.h"
 
 namespace {
@@ -312,6 +317,54 @@ TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
         run_program(NIDREL_TOOL, dir.path, {"render", "0", "1", "render.png"});
     ASSERT_EQ(rendered.status, 0) << rendered.err;
     EXPECT_TRUE(read_file(dir.file("editor.png")) == read_file(dir.file("render.png")));
+}
+
+// What play watches for: after the trace's goal (or end of energy) every
+// key is Escape, so the message leaves the round before the high-score
+// table; before it, and once play is over, keys are themselves.
+TEST(RoomEditorScenario, AfterTheGoalAnyKeyLeavesTheRound) {
+    start_headless_graphics();
+    // Keys come as a player's do: at a poll, after what is due then.
+    watch_scratch_play(true);
+    trace_event("room 1");
+    ASSERT_TRUE(queue_script("key x\n"));
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 'x');
+    trace_event("goal 51234");
+    ASSERT_TRUE(queue_script("key x\n"));
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), KEY_ESCAPE);
+    EXPECT_FALSE(kbhit());  // the key it stood for is gone
+    watch_scratch_play(false);
+    ASSERT_TRUE(queue_script("key y\n"));
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 'y');
+}
+
+// Played with F5 until the energy runs out (the player walks into the
+// wall at the right and stays against it): a key at the message comes back
+// to the editor, never through the high-score table, and the editor goes on
+// taking keys: Escape during T gives the old title back, Enter keeps the new.
+TEST(RoomEditorScenario, PlayComesBackAfterADeathWithoutTheTable) {
+    scratch_dir dir;
+    const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data/";
+    for (const std::string& name : files_in(data)) write_file(dir.file(name), read_file(data + name));
+    write_file(dir.file("script"),
+               "wait 0.5\nkey f5\nwait 1\nkey 6\nwait 20\nkey x\nwait 1\n"
+               "key t\ntype Lost\nkey esc\nkey t\ntype Z\nkey enter\nkey #19\nwait 0.5\nquit\n");
+    const run_result r = run_program(NIDREL_TOOL, dir.path, {"edit", "0", "1"},
+                                     {{"NIDREL_VIDEO", "headless"},
+                                      {"NIDREL_SEED", "7"},
+                                      {"NIDREL_SCRIPT", dir.file("script")},
+                                      {"NIDREL_TRACE", dir.file("trace")}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> events = trace_events(read_file(dir.file("trace")));
+    const auto dead = std::find_if(events.begin(), events.end(),
+                                   [](const std::string& e) { return e.rfind("dead ", 0) == 0; });
+    ASSERT_NE(dead, events.end());
+    for (const std::string& e : events) EXPECT_EQ(e.rfind("screen scores", 0), std::string::npos) << e;
+    const std::string before = read_file(data + "1.0");
+    EXPECT_EQ(read_file(dir.file("1.0")), "Z" + before.substr(before.find('\n')));
 }
 
 }  // namespace

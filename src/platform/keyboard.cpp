@@ -98,6 +98,11 @@ void reset_keyboard() {
     steering_arrows = false;
 }
 
+void drop_waiting_keys() {
+    head = count = 0;
+    scan_held = pushed_back = false;
+}
+
 int kbhit() {
     if (replaying()) {
         replay_poll();

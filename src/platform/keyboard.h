@@ -46,3 +46,6 @@ char direction_digit(int dx, int dy);
 
 // Empties the buffer, the held scan code and the pushed-back character.
 void reset_keyboard();
+// The same, leaving the pace of polling as it is: for a tool's input source,
+// which may run at every poll.
+void drop_waiting_keys();

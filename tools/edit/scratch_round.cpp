@@ -57,7 +57,30 @@ void escape_on_request() {
     push_key(KEY_ESCAPE);
 }
 
+// Once an attempt has ended, whatever key waits at a poll is dropped and
+// Escape given back in its place.
+bool attempt_ended = false;
+void escape_for_every_key(uint64_t) {
+    drop_waiting_keys();
+    ungetch(KEY_ESCAPE);
+}
+
+void watch_for_attempt_end(const char* event) {
+    if (std::strncmp(event, "dead ", 5) == 0 || std::strncmp(event, "goal ", 5) == 0) {
+        attempt_ended = true;
+        set_input_source(escape_for_every_key);
+    }
+}
+
 }  // namespace
+
+void watch_scratch_play(bool on) {
+    // The Escape given back for the last key is not left for the editor.
+    if (attempt_ended) drop_waiting_keys();
+    attempt_ended = false;
+    set_input_source(nullptr);
+    set_trace_observer(on ? watch_for_attempt_end : nullptr);
+}
 
 bool make_scratch_round(int16_t round, int16_t room, const int16_t exits[4],
                         const std::string& room_text, scratch_round* scratch, std::string* reason) {
@@ -130,7 +153,9 @@ void play_scratch_round(const scratch_round& scratch, int16_t round) {
     reset_keyboard();
     prepare_round();
     score = 0.0f;
+    watch_scratch_play(true);
     play_round();
+    watch_scratch_play(false);
     set_arrows_steer(false);
     set_end_request_handler(before);
     reset_keyboard();

@@ -33,5 +33,11 @@ void remove_scratch_round(scratch_round* scratch);
 std::vector<round_problem> check_scratch_room(const scratch_round& scratch, int16_t round);
 // Plays the scratch round in the current window from room 1, as the game
 // would, until Escape, the goal or the end of energy; back in the round's
-// folder, with its artwork and maze loaded again.
+// folder, with its artwork and maze loaded again. After the goal or the end
+// of energy the game's message waits for a key and play ends there, never
+// going on to the high-score table.
 void play_scratch_round(const scratch_round& scratch, int16_t round);
+// What play_scratch_round watches for while it plays: once the trace tells
+// that an attempt has ended ("dead" or "goal"), every key is taken as
+// Escape, so the message's key wait leaves the round.
+void watch_scratch_play(bool on);
