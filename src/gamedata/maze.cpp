@@ -34,20 +34,28 @@ void load_maze() {
         std::snprintf(message, sizeof message, "LEVELS - can't open input file %s", name);
         fatal_error(message);
     }
+    if (!read_maze(reader)) out_of_range(name);
+    clear_doors();
+}
+
+bool read_maze(text_reader& reader, bool* listed) {
+    goal_room = 0;
     int last = read_numbers(reader, 1, &goal_room);
-    if (goal_room < 0 || goal_room > ROOM_LIMIT) out_of_range(name);
+    if (goal_room < 0 || goal_room > ROOM_LIMIT) return false;
     // The holders keep the previous row, so a read exhausted by the end of the
     // file stores that row again and ends the loop.
     int16_t row[5] = {0, 0, 0, 0, 0};
     for (int i = 0; i <= goal_room && last != -1; ++i) {
         last = read_numbers(reader, 5, row);
         for (int16_t number : row)
-            if (number < 0 || number > goal_room) out_of_range(name);
+            if (number < 0 || number > goal_room) return false;
         // Room 50 can only be the goal, whose exits are never looked up.
-        if (row[0] < ROOM_LIMIT)
+        if (row[0] < ROOM_LIMIT) {
             for (int e = 0; e < 4; ++e) exit_table[row[0]][e] = row[1 + e];
+            if (listed && last != -1) listed[row[0]] = true;
+        }
     }
-    clear_doors();
+    return true;
 }
 
 int16_t next_room(int16_t room, int16_t exit) { return exit_table[room][exit]; }

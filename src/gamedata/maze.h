@@ -17,6 +17,13 @@ extern int16_t goal_room;
 extern int16_t exit_table[ROOM_LIMIT][4];
 
 void load_maze();
+// What load_maze does once the file is open: the goal and the rows into
+// goal_room and exit_table. False at the first number out of range, with
+// the rows before it stored. When `listed` is given (ROOM_LIMIT + 1 flags),
+// the flag of every room a row names is set; the goal's row beyond the
+// table is neither stored nor flagged.
+struct text_reader;
+bool read_maze(text_reader& reader, bool* listed = nullptr);
 int16_t next_room(int16_t room, int16_t exit);
 // Ends the program with the maze reader's out-of-range message for the maze
 // of the current round.

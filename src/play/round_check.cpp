@@ -469,12 +469,6 @@ void check_title(const room_file& room, problem_sink& out) {
                           text, left, ROOM_TEXT_RIGHT, bound));
 }
 
-double colour_distance(const int16_t* a, const int16_t* b) {
-    double sum = 0;
-    for (int c = 0; c < 3; ++c) sum += double(a[c] - b[c]) * (a[c] - b[c]);
-    return std::sqrt(sum);
-}
-
 void check_contrast(const room_file& room, bool play_room, problem_sink& out) {
     for (int c = play_room ? WANDERER_COLOUR : 15; c <= 15; ++c) {
         const double need = c == 15 ? PLAYER_CONTRAST : CREATURE_CONTRAST;
@@ -770,7 +764,13 @@ bool check_artwork(const std::string& name, problem_list& list) {
 
 }  // namespace
 
-std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
+double colour_distance(const int16_t* a, const int16_t* b) {
+    double sum = 0;
+    for (int c = 0; c < 3; ++c) sum += double(a[c] - b[c]) * (a[c] - b[c]);
+    return std::sqrt(sum);
+}
+
+std::vector<round_problem> check_round(int16_t round, round_facts* facts, int drawn_room) {
     problem_list problems;
     const int16_t saved_round = round_number;
     const float saved_score = score;
@@ -846,7 +846,7 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
     for (int room : rooms) {
         const std::string name = std::to_string(room) + suffix;
         const room_file file = read_room(name, why[room], problems);
-        if (!file.sound || !art) continue;
+        if (!file.sound || !art || (drawn_room >= 0 && room != drawn_room)) continue;
         problem_sink out{problems, name};
         if (room == 0) {
             check_title_room(file, out);
