@@ -405,29 +405,50 @@ std::vector<file_change> changes_to_save(const round_session& s) {
     return changes;
 }
 
-std::vector<std::string> changed_on_disk(const round_session& s, const std::vector<file_change>& changes) {
+std::vector<std::string> changed_on_disk(const round_session& s) {
+    std::vector<std::string> names;
+    for (const auto& [r, design] : s.now.rooms) names.push_back(room_file(r, s.round));
+    for (const auto& [r, design] : s.saved.rooms)
+        if (!s.now.rooms.count(r)) names.push_back(room_file(r, s.round));  // to be removed
+    const std::string maze = maze_file(s.round);
+    if (s.disk.count(maze) || !(s.now.maze == s.saved.maze)) names.push_back(maze);
     std::vector<std::string> changed;
-    for (const file_change& c : changes) {
+    for (const std::string& name : names) {
         std::string text, why;
-        const bool there = read_regular_file(c.name.c_str(), ROOM_FILE_LIMIT, text, why);
-        const auto known = s.disk.find(c.name);
-        if (known != s.disk.end() ? !there || text != known->second : ::access(c.name.c_str(), F_OK) == 0)
-            changed.push_back(c.name);
+        const bool there = read_regular_file(name.c_str(), ROOM_FILE_LIMIT, text, why);
+        const auto known = s.disk.find(name);
+        if (known != s.disk.end() ? !there || text != known->second : ::access(name.c_str(), F_OK) == 0)
+            changed.push_back(name);
     }
     return changed;
 }
 
-bool save_round(round_session& s, bool overwrite, std::string* message) {
-    const std::vector<file_change> changes = changes_to_save(s);
-    if (changes.empty()) return refuse(message, "nothing to save");
-    if (!overwrite) {
-        const std::vector<std::string> moved_on = changed_on_disk(s, changes);
-        if (!moved_on.empty()) {
-            std::string names;
-            for (const std::string& n : moved_on) names += (names.empty() ? "" : ", ") + n;
-            return refuse(message, names + " changed on disk since opened or saved: Ctrl+S again overwrites");
+bool save_round(round_session& s, bool overwrite, std::string* message, std::vector<std::string>* changed) {
+    std::vector<file_change> changes = changes_to_save(s);
+    const std::vector<std::string> moved_on = changed_on_disk(s);
+    if (changed) changed->clear();
+    if (!moved_on.empty() && !overwrite) {
+        if (changed) *changed = moved_on;
+        std::string names;
+        for (const std::string& n : moved_on) names += (names.empty() ? "" : ", ") + n;
+        return refuse(message, names + " changed on disk since opened or saved: Ctrl+S again overwrites");
+    }
+    // A file changed elsewhere gets back what the session holds: the bytes
+    // known for a room that did not change, or its text.
+    for (const std::string& name : moved_on) {
+        if (std::any_of(changes.begin(), changes.end(), [&](const file_change& c) { return c.name == name; }))
+            continue;
+        const auto known = s.disk.find(name);
+        if (known != s.disk.end()) {
+            changes.push_back({name, false, known->second});
+        } else if (name == maze_file(s.round)) {
+            changes.push_back({name, false, maze_text(s.now.maze)});
+        } else {
+            const int16_t r = static_cast<int16_t>(std::stoi(name.substr(0, name.find('.'))));
+            changes.push_back({name, false, room_text(s.now.rooms.at(r))});
         }
     }
+    if (changes.empty()) return refuse(message, "nothing to save");
     std::string written;
     for (const file_change& c : changes) {
         std::string why;

@@ -141,11 +141,14 @@ struct file_change {
 // The room files whose room changed, or that are new to the folder, a room
 // file no room has any more, and the maze when it changed; rooms first.
 std::vector<file_change> changes_to_save(const round_session& s);
-// The files among the changes that are not on disk as they were opened or
-// last saved.
-std::vector<std::string> changed_on_disk(const round_session& s, const std::vector<file_change>& changes);
+// The files of the round the session holds (its rooms, those it is to
+// remove, and the maze once it has been read or changed) that are not on
+// disk as they were opened or last saved.
+std::vector<std::string> changed_on_disk(const round_session& s);
 // Makes the changes, each file written whole through a new file that then
-// takes the old one's place; refuses when a file changed on disk unless
-// `overwrite`. False with the reason; what was written before a failure is
-// kept and known as saved.
-bool save_round(round_session& s, bool overwrite, std::string* message);
+// takes the old one's place. A file changed on disk stops the save unless
+// `overwrite`, which writes it back as the session holds it, changed or not
+// (*changed names them when it stops). False with the reason; what was
+// written before a failure is kept and known as saved.
+bool save_round(round_session& s, bool overwrite, std::string* message,
+                std::vector<std::string>* changed = nullptr);
