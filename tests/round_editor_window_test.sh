@@ -8,8 +8,9 @@
 # on, room 2 down to room 3 and room 3 left to room 4, by typing the room
 # behind the doorway; room 4's top doorway is linked to the goal picked on
 # the map by its gold frame. Every step is saved with Ctrl+S and waited for
-# in the files. Then check finds nothing, the autopilot wins the round, and
-# the game replays its keys headless to the goal.
+# in the files. The round is played from the editor (Shift+F5) and left with
+# Escape. Then check finds nothing, the autopilot wins the round, and the
+# game replays its keys headless to the goal.
 # Usage: round_editor_window_test.sh NIDREL_TOOL NIDREL_ROUTE NIDREL WINDOW_GRAB SOURCE_DIR
 set -euo pipefail
 
@@ -109,6 +110,18 @@ save
 wait_for '[ "$(row 4)" = "4 5 4 3 4" ]'
 log "room 4 linked to the goal"
 
+# The round played from room 1 (Shift+F5), and back with Escape once room 1
+# is shown: the room in hand takes a new title.
+played() { awk '/ round 0$/ { r = NR } / room 1$/ { if (r && NR > r) ok = 1 } END { exit !ok }' ../editor.trace; }
+xdotool key shift+F5
+wait_for played
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+xdotool key t; xdotool type --delay 40 Spire; xdotool key Return; save
+wait_for '[ "$(head -n 1 4.0)" = Spire ]'
+log "round played and back"
+
 # Nothing is left unsaved: one Escape leaves.
 xdotool key Escape
 wait "$tool"
@@ -133,7 +146,7 @@ fail() {
 cd "$work/round"
 "$binary" new 0 > /dev/null || fail "new failed"
 status=0
-NIDREL_SCALE=1 timeout 240 xvfb-run -a -s "-screen 0 1000x800x24" \
+NIDREL_SCALE=1 NIDREL_TRACE="$work/editor.trace" timeout 240 xvfb-run -a -s "-screen 0 1000x800x24" \
     "$work/drive" "$grab" "${preload[@]}" "$binary" edit 0 > "$work/out" 2> "$work/err" || status=$?
 [ "$status" -eq 0 ] || fail "the editor's session failed with status $status"
 grep -qx 'status 0' "$work/steps" || fail "the editor did not end with status 0"
@@ -146,6 +159,7 @@ for room in 2 3 4; do
     grep -q '^148 0 195 47$' $room.0 && fail "$room.0 took room 1's columns"
 done
 [ "$(head -n 1 5.0)" = Goal ] || fail "5.0 is not the goal room of new"
+[ "$(head -n 1 4.0)" = Spire ] || fail "4.0's title is $(head -n 1 4.0)"
 
 unset NIDREL_VIDEO NIDREL_SCRIPT NIDREL_TRACE NIDREL_SEED
 "$binary" check 0 > "$work/check" 2>&1 || fail "check found problems: $(cat "$work/check")"

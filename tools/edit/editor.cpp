@@ -43,9 +43,9 @@ constexpr int PANEL_MARGIN = 8;
 // The keys of each view, a tab between a key and what it does.
 const char* const ROOM_HELP[] = {
     "Room view keys",
-    "click\tput the piece in hand; on a copy: select it, drag to move (the selection with it)",
-    "  Shift+click\tadd a copy to the selection or take it out;  drag on the floor: select a box",
-    "  Ctrl+click\talways put a new copy;  click a doorway: choose the room behind it",
+    "click\tput the piece in hand; on a copy: select it, drag it (and the selection)",
+    "  Shift+click\ta copy into or out of the selection;  drag on the floor: a box",
+    "  Ctrl+click\talways put a new copy;  on a doorway: choose the room behind it",
     "Tab  M\tthe art page (drag a rectangle to take a piece);  the round's map",
     "Arrows\tnudge the selection by 1 pixel, with Shift by 8;  Ctrl+arrows: pan",
     "PgUp PgDn\tthe piece in hand;  Home End: its copies;  Ctrl+PgUp/PgDn: the room",
@@ -63,10 +63,11 @@ const char* const ROOM_HELP[] = {
 const char* const MAP_HELP[] = {
     "Map keys",
     "click\tedit the room clicked (the title room too)",
-    "A\ta new room with the colours and edge walls of the room under the pointer (else room 1)",
+    "A\ta new room with the colours and edge walls of room 1,",
+    "\tor of the room under the pointer",
     "Delete\tdelete the room under the pointer (asks first); its exits are closed",
     "G\tmake the room under the pointer the goal",
-    "Z  arrows\tthe map whole or at full size;  pan it at full size (or drag, right button)",
+    "Z  arrows\tthe map whole or at full size;  pan it at full size (or drag it)",
     "M  Enter\tback to the room in hand",
     "N\tthe next finding of check;  F: fold the panel",
     "Ctrl+Z Ctrl+Y\tundo, redo;  Ctrl+S: save rooms and maze",

@@ -113,7 +113,7 @@ const char* const EXIT_NAMES[4] = {"top", "bottom", "right", "left"};
 std::string map_line() {
     std::string text = "round " + std::to_string(ed.rs.round) + (round_changed(ed.rs) ? "*" : "") + ": ";
     text += ed.map.summary.empty() ? "drawing the map..." : ed.map.summary;
-    return text + ".  Click: edit a room  A: add  Delete  G: goal  F1: keys";
+    return text + ".  Click: edit  A: add  Del  G: goal  F1";
 }
 
 void pick(int16_t to) {

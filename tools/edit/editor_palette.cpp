@@ -62,8 +62,8 @@ std::vector<std::string> contrast_warnings() {
         const double distance = colour_distance(room.palette[c], room.palette[0]);
         if (distance >= need) continue;
         char text[120];
-        std::snprintf(text, sizeof text, "colour %d (%s) is %.1f from the floor: at least %.0f", c,
-                      c == 15 ? "the player" : "a creature", distance, need);
+        std::snprintf(text, sizeof text, "colour %d (%s) %.1f from the floor, %.0f needed", c,
+                      c == 15 ? "player" : "creature", distance, need);
         out.push_back(text);
     }
     return out;
