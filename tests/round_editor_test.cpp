@@ -388,4 +388,45 @@ TEST(RoundEditor, NewRoomsMissingMazesAndRefusedFiles) {
     EXPECT_NE(message.find("maze.4"), std::string::npos) << message;
 }
 
+// The editor on the headless driver, by script, on the map of a round that
+// `new` made: A adds a room and Ctrl+S saves it with the maze; in a second
+// session two rooms added, both undone and one redone leave one more room;
+// a third undoes to the session's start and saves the files back.
+TEST(RoundEditorScenario, RoomsAddedOnTheMapAndSaved) {
+    scratch_dir dir;
+    const run_result made = run_program(NIDREL_TOOL, dir.path, {"new", "0"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string room_one = read_file(dir.file("1.0"));
+    const std::string goal = read_file(dir.file("2.0"));
+    const auto session = [&](const std::string& keys) {
+        write_file(dir.file("script"), "wait 0.5\n" + keys + "key #19\nwait 0.5\nquit\n");
+        const run_result r = run_program(NIDREL_TOOL, dir.path, {"edit", "0"},
+                                         {{"NIDREL_VIDEO", "headless"}, {"NIDREL_SCRIPT", dir.file("script")}});
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    session("key a\n");
+    EXPECT_EQ(read_file(dir.file("maze.0")), "3\n0 1 1 1 1\n1 3 3 3 3\n2 2 2 2 2\n");
+    EXPECT_EQ(read_file(dir.file("3.0")), goal);
+    EXPECT_EQ(read_file(dir.file("1.0")), room_one);
+    const std::string added = read_file(dir.file("2.0"));
+    EXPECT_EQ(added.substr(0, 4), "New\n");
+    // Room 1's sixteen colour lines, after the title line.
+    const auto colours = [](const std::string& text) {
+        std::size_t end = 0;
+        for (int line = 0; line < 17; ++line) end = text.find('\n', end) + 1;
+        return text.substr(text.find('\n'), end - text.find('\n'));
+    };
+    EXPECT_EQ(colours(added), colours(room_one));
+
+    session("key a\nkey a\nkey #26\nkey #26\nkey #25\n");
+    EXPECT_EQ(read_file(dir.file("maze.0")), "4\n0 1 1 1 1\n1 4 4 4 4\n2 2 2 2 2\n3 3 3 3 3\n");
+    EXPECT_EQ(read_file(dir.file("4.0")), goal);
+    EXPECT_FALSE(file_exists(dir.file("5.0")));
+
+    session("key #26\n");  // what this session opened stays: nothing to undo, nothing saved
+    EXPECT_EQ(read_file(dir.file("maze.0")), "4\n0 1 1 1 1\n1 4 4 4 4\n2 2 2 2 2\n3 3 3 3 3\n");
+    EXPECT_EQ(files_in(dir.path),
+              (std::vector<std::string>{"0.0", "1.0", "2.0", "3.0", "4.0", "image.0", "maze.0", "script"}));
+}
+
 }  // namespace
