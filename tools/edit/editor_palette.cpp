@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int LEFT = SCREEN_WIDTH - 316, WIDTH = 308;
+constexpr int LEFT = SCREEN_WIDTH - 338, WIDTH = 330;
 constexpr int SWATCH = 18;          // a swatch and its gap
 constexpr int SLIDER_X = LEFT + 18;  // the sliders: 4 pixels a level
 constexpr int LEVEL_W = 4;
@@ -62,11 +62,17 @@ std::vector<std::string> contrast_warnings() {
         const double distance = colour_distance(room.palette[c], room.palette[0]);
         if (distance >= need) continue;
         char text[120];
-        std::snprintf(text, sizeof text, "colour %d (%s) %.1f from the floor, %.0f needed", c,
-                      c == 15 ? "player" : "creature", distance, need);
+        std::snprintf(text, sizeof text, "colour %d: only %.1f from the floor, needs %.0f", c, distance, need);
         out.push_back(text);
     }
     return out;
+}
+
+// The text cut to a width, "..." marking the cut.
+std::string fitted_to(std::string text, int width) {
+    if (mark_text_width(text) <= width) return text;
+    while (!text.empty() && mark_text_width(text + "...") > width) text.pop_back();
+    return text + "...";
 }
 
 void set_level(int component, int wx) {
@@ -117,7 +123,7 @@ void draw_picker() {
     const std::vector<std::string> warnings = contrast_warnings();
     for (std::size_t i = 0; i < std::min<std::size_t>(warnings.size(), 2); ++i)
         mark_text(LEFT + 6, y0 + WARNING_ROW + static_cast<int>(i) * 12,
-                  warnings[i] + (i == 1 && warnings.size() > 2 ? " ..." : ""), MARK_RED);
+                  fitted_to(warnings[i] + (i == 1 && warnings.size() > 2 ? " ..." : ""), WIDTH - 12), MARK_RED);
     if (warnings.empty()) mark_text(LEFT + 6, y0 + WARNING_ROW, "creatures and player stand out from the floor", MARK_GREEN);
     mark_text(LEFT + 6, y0 + BUTTON_ROW, "take the colours of room:", MARK_WHITE);
     const std::vector<int16_t> rooms = other_rooms();
