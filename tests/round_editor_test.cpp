@@ -362,8 +362,8 @@ TEST(RoundEditor, SaveWritesWhatChanged) {
     EXPECT_TRUE(round_changed(s));
 }
 
-// A room opened that has no file starts empty and is written by the first
-// save; a round without a maze gets one above its rooms, written only once
+// A room opened that has no file starts empty in room 1's colours and is
+// written by the first save; a round without a maze gets one above its rooms, written only once
 // edited; a file the game would refuse keeps the round from opening.
 TEST(RoundEditor, NewRoomsMissingMazesAndRefusedFiles) {
     scratch_dir dir;
@@ -374,6 +374,8 @@ TEST(RoundEditor, NewRoomsMissingMazesAndRefusedFiles) {
     ASSERT_TRUE(load_round(4, 6, &s, &message)) << message;
     EXPECT_EQ(s.now.maze.goal, 7);
     EXPECT_EQ(s.now.rooms.at(6).title, "New");
+    EXPECT_TRUE(s.now.rooms.at(6).pieces.empty());
+    EXPECT_EQ(std::memcmp(s.now.rooms.at(6).palette, s.now.rooms.at(1).palette, sizeof s.now.rooms.at(6).palette), 0);
     EXPECT_FALSE(round_changed(s));
     ASSERT_TRUE(save_round(s, false, &message)) << message;
     EXPECT_TRUE(file_exists(dir.file("6.4")));

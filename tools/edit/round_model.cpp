@@ -345,7 +345,11 @@ bool load_round(int16_t round, int16_t room, round_session* session, std::string
         if (room >= 0) highest = std::max(highest, room);
         design.maze.goal = static_cast<int16_t>(std::min<int>(highest + 1, ROOM_LIMIT));
     }
-    if (room >= 0 && !design.rooms.count(room)) design.rooms[room] = empty_room(standard_colours(), "New");
+    if (room >= 0 && !design.rooms.count(room)) {
+        room_design fresh = empty_room(standard_colours(), "New");
+        if (design.rooms.count(1)) set_palette(fresh, design.rooms.at(1).palette);
+        design.rooms[room] = fresh;
+    }
     *session = open_round(round, design, disk);
     return true;
 }

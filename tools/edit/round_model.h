@@ -113,8 +113,8 @@ struct round_session {
 
 // Reads round `round` in the current directory: its maze and its room files
 // (0 to 49, and the goal). `room`, when 0 or more and without a file, starts
-// as an empty room titled New in the standard colours; it is written by the
-// first Save. A round without a maze file gets a maze whose goal is above
+// as an empty room titled New in the colours of room 1 (the standard ones
+// when there is no room 1); it is written by the first Save. A round without a maze file gets a maze whose goal is above
 // every room file, at least 2, with no rows; it is written only once edited.
 // False with the reason (the file named) when a file cannot be read or the
 // game would refuse it.
