@@ -467,6 +467,7 @@ void self_loop(canvas& c, const box& b, int16_t exit, rgb colour) {
 }  // namespace
 
 map_picture draw_round_map(int16_t round) {
+    round_number = round;
     load_maze();  // which closes every door again
 
     const round_map m = lay_out();

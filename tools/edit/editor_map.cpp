@@ -81,10 +81,12 @@ window_box box_of(const map_room_place& p) {
             t.y + static_cast<int>((p.y + MAP_THUMB_H) * t.scale) - 1};
 }
 
+// The room whose thumbnail, label or frame is at window pixel (wx, wy).
 int16_t room_at(int wx, int wy) {
+    constexpr int FRAME = 4;
     for (const map_room_place& p : ed.map.rooms) {
         const window_box b = box_of(p);
-        if (wx >= b.x1 && wx <= b.x2 && wy >= b.y1 && wy <= b.y2) return p.room;
+        if (wx >= b.x1 - FRAME && wx <= b.x2 + FRAME && wy >= b.y1 - FRAME && wy <= b.y2 + FRAME) return p.room;
     }
     return -1;
 }
