@@ -431,4 +431,20 @@ TEST(RoundEditorScenario, RoomsAddedOnTheMapAndSaved) {
               (std::vector<std::string>{"0.0", "1.0", "2.0", "3.0", "4.0", "image.0", "maze.0", "script"}));
 }
 
+// A folder without the round, or with a maze the game would refuse: a clear
+// message, status 1, nothing written.
+TEST(RoundEditorScenario, RoundsThatCannotBeOpenedAreNamed) {
+    scratch_dir dir;
+    write_file(dir.file("image.7"), read_file(std::string(NIDREL_SOURCE_DIR) + "/data/image.0"));
+    run_result r = run_program(NIDREL_TOOL, dir.path, {"edit", "7"}, {{"NIDREL_VIDEO", "headless"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no room files"), std::string::npos) << r.err;
+    write_file(dir.file("1.7"), ROOM_ONE);
+    write_file(dir.file("maze.7"), "3\n1 2 9 2 2\n");
+    r = run_program(NIDREL_TOOL, dir.path, {"edit", "7"}, {{"NIDREL_VIDEO", "headless"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("maze.7"), std::string::npos) << r.err;
+    EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"1.7", "image.7", "maze.7"}));
+}
+
 }  // namespace

@@ -486,6 +486,11 @@ int edit_round_files(int16_t round, int16_t room) {
         std::fprintf(stderr, "nidrel-tool: %s\n", why.c_str());
         return 1;
     }
+    if (ed.rs.now.rooms.empty()) {
+        std::fprintf(stderr, "nidrel-tool: round %d has no room files here (nidrel-tool new %d makes a round)\n",
+                     round, round);
+        return 1;
+    }
     const std::string image = "image." + std::to_string(round);
     if (!is_regular_file(image.c_str())) {
         std::fprintf(stderr, "nidrel-tool: %s: the round's artwork is needed\n", image.c_str());
@@ -534,6 +539,11 @@ int edit_round_files(int16_t round, int16_t room) {
                 int key = getch();
                 if (key == 0) key = EXTENDED + getch();
                 on_key(key);
+            }
+            // The room in hand is always one of the round's.
+            if (!in_round(ed.room)) {
+                ed.room = in_round(1) ? 1 : ed.rs.now.rooms.begin()->first;
+                if (ed.view != VIEW_MAP) open_room(ed.room);
             }
             const uint64_t now = platform::now_us();
             const bool stale = !ed.ever_checked || !(ed.checked == ed.rs.now) || ed.checked_room != ed.room ||
