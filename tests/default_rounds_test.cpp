@@ -134,11 +134,6 @@ std::string exits_reached(const std::vector<char>& seen) {
     return std::string(top ? "T" : "-") + (bottom ? "B" : "-") + (right ? "R" : "-") + (left ? "L" : "-");
 }
 
-double colour_distance(const int16_t* a, const int16_t* b) {
-    return std::sqrt(double((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                            (a[2] - b[2]) * (a[2] - b[2])));
-}
-
 int brightness(const int16_t* c) { return std::max({c[0], c[1], c[2]}); }
 
 }  // namespace

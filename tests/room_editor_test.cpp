@@ -225,6 +225,151 @@ TEST(RoomEditor, RoomsTheGameRefusesAreNotOpened) {
         EXPECT_FALSE(room_from_text(text, &room, &reason)) << text;
 }
 
+// Several copies at once: a box takes the copies wholly inside it; moving
+// them keeps the group's shape, stopping where the first would leave the
+// page; removing and duplicating give the selection as it stands after.
+TEST(RoomEditor, SelectedCopiesMoveAndGoTogether) {
+    // Piece 0 16x16 at (10,20) (50,60) (30,40); piece 1 8x4 at (100,100).
+    const std::string three = plain_head("Hall") + "0 0 15 15\n10 20\n30 40\n-1 -1\n100 100 107 103\n100 100\n-1 -1\n";
+    room_design room = design_of(three);
+    ASSERT_TRUE(add_copy(room, 0, 50, 60, nullptr, nullptr));  // goes second
+    const copy_selection box = copies_in_box(room, {120, 120, 5, 5});
+    const copy_selection expected = {{0, 0}, {0, 1}, {0, 2}, {1, 0}};
+    EXPECT_EQ(box, expected);
+    EXPECT_EQ(copies_in_box(room, {9, 19, 26, 36}), (copy_selection{{0, 0}}));
+    EXPECT_TRUE(copies_in_box(room, {11, 19, 26, 36}).empty());  // not wholly inside
+    EXPECT_EQ(tidy(room, {{1, 0}, {0, 2}, {1, 0}, {3, 0}, {0, 9}}), (copy_selection{{0, 2}, {1, 0}}));
+
+    const copy_selection group = {{0, 0}, {1, 0}};
+    EXPECT_TRUE(move_copies(room, group, -30, 5));  // x stops at 0 for the first copy
+    EXPECT_EQ(room.pieces[0].positions[0].x, 0);
+    EXPECT_EQ(room.pieces[0].positions[0].y, 25);
+    EXPECT_EQ(room.pieces[1].positions[0].x, 90);
+    EXPECT_EQ(room.pieces[1].positions[0].y, 105);
+    EXPECT_FALSE(move_copies(room, group, -1, 0));  // no further
+    EXPECT_FALSE(move_copies(room, {}, 4, 4));
+
+    copy_selection selected = {{0, 2}, {1, 0}};
+    ASSERT_TRUE(duplicate_copies(room, selected, 8, 8, nullptr));
+    // Each new copy is drawn last of its piece: second in the file.
+    EXPECT_EQ(selected, (copy_selection{{0, 1}, {1, 1}}));
+    EXPECT_EQ(room.pieces[0].positions[1].x, 38);
+    EXPECT_EQ(room.pieces[0].positions[1].y, 48);
+    EXPECT_EQ(room.pieces[1].positions[1].x, 98);
+    EXPECT_EQ(room.pieces[1].positions.size(), 2u);
+    EXPECT_TRUE(remove_copies(room, {{0, 0}, {0, 3}, {1, 1}}));
+    EXPECT_EQ(room_text(room), plain_head("Hall") + "0 0 15 15\n38 48\n50 60\n-1 -1\n100 100 107 103\n90 105\n-1 -1\n");
+    EXPECT_EQ(edge_copies(room), copy_selection{});
+    ASSERT_TRUE(move_copies(room, {{1, 0}}, 0, 900));
+    EXPECT_EQ(edge_copies(room), (copy_selection{{1, 0}}));
+}
+
+// Copies pasted into another room show there what they showed where they
+// were taken, pixel for pixel, drawn over that room's own pieces; they join
+// the pieces that hold their rectangles and add the others at the end. A
+// paste that would pass 20 pieces is refused whole.
+TEST(RoomEditor, PastedCopiesLookAsTheyDidWhereTheyWereTaken) {
+    start_headless_graphics();
+    setactivepage(ART_PAGE);
+    for (int i = 0; i < 5; ++i) {
+        setfillstyle(SOLID_FILL, i + 1);
+        bar(i * 20, 0, i * 20 + 15, 15);
+        setfillstyle(SOLID_FILL, 15 - i);
+        bar(i * 20 + 4, 4, i * 20 + 7, 7);
+    }
+    setactivepage(0);
+    const auto piece_rect = [](int i) {
+        return screen_rect{static_cast<int16_t>(i * 20), 0, static_cast<int16_t>(i * 20 + 15), 15};
+    };
+    room_design from = empty_room(standard_colours(), "From");
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(add_piece(from, piece_rect(i), nullptr, nullptr));
+    const int puts[][3] = {{0, 100, 100}, {1, 108, 104}, {0, 112, 96}, {2, 104, 110}, {3, 300, 300}, {1, 96, 92}};
+    for (const auto& p : puts) ASSERT_TRUE(add_copy(from, p[0], p[1], p[2], nullptr, nullptr));
+    // The room pasted into has piece 2 already, and a piece of its own below.
+    room_design into = empty_room(standard_colours(), "Into");
+    ASSERT_TRUE(add_piece(into, piece_rect(4), nullptr, nullptr));
+    ASSERT_TRUE(add_copy(into, 0, 100, 100, nullptr, nullptr));
+    ASSERT_TRUE(add_piece(into, piece_rect(2), nullptr, nullptr));
+    ASSERT_TRUE(add_copy(into, 1, 20, 20, nullptr, nullptr));
+
+    const auto shown = [](const room_design& room) {
+        text_reader reader;
+        open_text(room_text(room), reader);
+        read_room(reader);
+        cleardevice();
+        draw_room();
+        free_room();
+        std::vector<int> pixels;
+        for (int y = 80; y < 140; ++y)
+            for (int x = 80; x < 140; ++x) pixels.push_back(getpixel(x, y));
+        return pixels;
+    };
+    const copy_selection cluster = copies_in_box(from, {90, 90, 130, 130});
+    ASSERT_EQ(cluster.size(), 5u);
+    copy_selection pasted;
+    ASSERT_TRUE(paste_copies(into, copies_of(from, cluster), 0, 0, &pasted, nullptr));
+    // Piece 2 is shared; 0 and 1 are new, drawn after it, so piece 2's
+    // copy, drawn last where it was taken, goes on a new piece too.
+    EXPECT_EQ(into.pieces.size(), 5u);
+    EXPECT_EQ(pasted.size(), 5u);
+    room_design cluster_only = from;
+    ASSERT_TRUE(remove_copies(cluster_only, {{3, 0}}));
+    EXPECT_EQ(shown(into), shown(cluster_only));
+
+    // Pasted again 200 to the right, onto the pieces the first paste made.
+    copy_selection again;
+    ASSERT_TRUE(paste_copies(into, copies_of(into, pasted), 200, 0, &again, nullptr));
+    EXPECT_EQ(into.pieces.size(), 5u);
+    for (const copy_ref& c : again) EXPECT_GE(copy_rect(into, c).x1, 290);
+
+    room_design full = empty_room(standard_colours(), "Full");
+    for (int i = 0; i < CLIP_RECORDS - 1; ++i)
+        ASSERT_TRUE(add_piece(full, {300, 300, 310, static_cast<int16_t>(300 + i)}, nullptr, nullptr));
+    std::string message;
+    const room_design before = full;
+    EXPECT_FALSE(paste_copies(full, copies_of(from, cluster), 0, 0, nullptr, &message));
+    EXPECT_NE(message.find("20"), std::string::npos) << message;
+    EXPECT_TRUE(full == before);
+}
+
+// A piece brought forward is drawn over the others, sent back under them;
+// the selection follows its copies.
+TEST(RoomEditor, PiecesChangePlaceInTheDrawingOrder) {
+    start_headless_graphics();
+    setactivepage(ART_PAGE);
+    for (int i = 0; i < 3; ++i) {
+        setfillstyle(SOLID_FILL, i + 1);
+        bar(i * 20, 0, i * 20 + 15, 15);
+    }
+    setactivepage(0);
+    room_design room = empty_room(standard_colours(), "T");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(add_piece(room, {static_cast<int16_t>(i * 20), 0, static_cast<int16_t>(i * 20 + 15), 15},
+                              nullptr, nullptr));
+        ASSERT_TRUE(add_copy(room, i, 100 + 4 * i, 100, nullptr, nullptr));
+    }
+    const auto colour_at = [&](int x, int y) {
+        text_reader reader;
+        open_text(room_text(room), reader);
+        read_room(reader);
+        cleardevice();
+        draw_room();
+        free_room();
+        return getpixel(x, y);
+    };
+    EXPECT_EQ(colour_at(110, 105), 3);
+    copy_selection selected = {{0, 0}};
+    EXPECT_TRUE(reorder_piece(room, 0, 2, &selected));
+    EXPECT_EQ(selected, (copy_selection{{2, 0}}));
+    EXPECT_EQ(colour_at(110, 105), 1);
+    EXPECT_TRUE(reorder_piece(room, 2, 0, &selected));
+    EXPECT_EQ(selected, (copy_selection{{0, 0}}));
+    EXPECT_EQ(colour_at(110, 105), 3);
+    EXPECT_FALSE(reorder_piece(room, 0, -5, &selected));  // first already
+    EXPECT_TRUE(reorder_piece(room, 1, 99, nullptr));     // to the last place
+    EXPECT_EQ(colour_at(110, 105), 2);
+}
+
 // Every room file of data/ reads and is written back byte for byte.
 TEST(RoomEditor, ShippedRoomsSaveUnchanged) {
     const std::string data = std::string(NIDREL_SOURCE_DIR) + "/data/";

@@ -3,6 +3,10 @@
 //       page, scaled by the largest whole number that fits and centred on
 //       black, pixel for pixel (exit 0), or says where it differs (exit 1)
 //   window_grab save WINDOW OUT.png           the window's contents as a PNG
+//   window_grab find WINDOW RRGGBB TOLERANCE  prints "X Y", the middle of the
+//       largest connected patch of pixels within TOLERANCE of that colour on
+//       each of red, green and blue, in the window's pixels (exit 0), or
+//       says there is none (exit 1)
 //   window_grab first-page X Y W H CMD...     runs CMD and prints the
 //       milliseconds from its exec until the root window's area X Y W H shows
 //       anything but black
@@ -173,6 +177,63 @@ int compare(Window window, const char* snapshot) {
     return 0;
 }
 
+int find(Window window, const char* colour, int tolerance) {
+    const uint32_t want = static_cast<uint32_t>(std::strtoul(colour, nullptr, 16));
+    picture shown;
+    if (!grab_window(window, shown)) {
+        std::fprintf(stderr, "window_grab: cannot read the window\n");
+        return 2;
+    }
+    const auto near = [&](uint32_t c) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int(c >> shift & 255) - int(want >> shift & 255)) > tolerance) return false;
+        return true;
+    };
+    const int w = shown.width, h = shown.height;
+    std::vector<int> patch(static_cast<std::size_t>(w) * h, -1);
+    std::size_t best_size = 0;
+    int best_x1 = 0, best_y1 = 0, best_x2 = 0, best_y2 = 0;
+    std::vector<int> todo;
+    for (int start = 0; start < w * h; ++start) {
+        if (patch[start] >= 0 || !near(shown.rgb[start])) continue;
+        std::size_t size = 0;
+        int x1 = w, y1 = h, x2 = -1, y2 = -1;
+        todo.assign(1, start);
+        patch[start] = start;
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            ++size;
+            const int x = at % w, y = at / w;
+            x1 = std::min(x1, x);
+            y1 = std::min(y1, y);
+            x2 = std::max(x2, x);
+            y2 = std::max(y2, y);
+            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+                const int i = n[1] * w + n[0];
+                if (patch[i] >= 0 || !near(shown.rgb[i])) continue;
+                patch[i] = start;
+                todo.push_back(i);
+            }
+        }
+        if (size > best_size) {
+            best_size = size;
+            best_x1 = x1;
+            best_y1 = y1;
+            best_x2 = x2;
+            best_y2 = y2;
+        }
+    }
+    if (best_size == 0) {
+        std::fprintf(stderr, "window_grab: no pixel near %06X\n", want);
+        return 1;
+    }
+    std::printf("%d %d\n", (best_x1 + best_x2) / 2 + shown.left, (best_y1 + best_y2) / 2 + shown.top);
+    return 0;
+}
+
 int first_page(int x, int y, int width, int height, char** command) {
     using clock = std::chrono::steady_clock;
     const clock::time_point start = clock::now();
@@ -207,7 +268,7 @@ int first_page(int x, int y, int width, int height, char** command) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: window_grab compare|save WINDOW FILE | first-page X Y W H CMD...\n");
+        std::fprintf(stderr, "usage: window_grab compare|save WINDOW FILE | find WINDOW RRGGBB TOLERANCE | first-page X Y W H CMD...\n");
         return 2;
     }
     display = XOpenDisplay(nullptr);
@@ -224,6 +285,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (std::strcmp(argv[1], "find") == 0 && argc == 5)
+        return find(window_named(argv[2]), argv[3], std::atoi(argv[4]));
     if (std::strcmp(argv[1], "first-page") == 0 && argc >= 7)
         return first_page(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                           std::atoi(argv[5]), argv + 6);

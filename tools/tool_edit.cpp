@@ -8,7 +8,8 @@
 #include "harness/harness.h"
 
 const char* const edit_usage =
-    "  nidrel-tool edit ROUND ROOM           the room editor in a window (F1 in it: its keys)\n";
+    "  nidrel-tool edit ROUND [ROOM]         the round editor in a window: the round's map,\n"
+    "                                        or the room given (F1 in it: its keys)\n";
 
 namespace {
 
@@ -23,10 +24,11 @@ bool number(const char* text, long high, long* value) {
 }  // namespace
 
 int tool_edit(int argc, char** argv) {
-    long round = 0, room = 0;
-    if (argc != 2 || !number(argv[0], 32767, &round) || !number(argv[1], ROOM_LIMIT - 1, &room))
+    long round = 0, room = -1;
+    if (argc < 1 || argc > 2 || !number(argv[0], 32767, &round) ||
+        (argc == 2 && !number(argv[1], ROOM_LIMIT - 1, &room)))
         return -1;
     unsetenv("NIDREL_SHOT");
     if (!harness_start()) return 2;
-    return edit_room_file(static_cast<int16_t>(round), static_cast<int16_t>(room));
+    return edit_round_files(static_cast<int16_t>(round), static_cast<int16_t>(room));
 }

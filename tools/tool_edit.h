@@ -1,4 +1,4 @@
-// nidrel-tool edit ROUND ROOM.
+// nidrel-tool edit ROUND [ROOM].
 #pragma once
 
 extern const char* const edit_usage;

@@ -30,12 +30,13 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/round_check.h"
 #include "core/program_end.h"
 #include "core/settings.h"
 #include "frame/startup.h"
-#include "gamedata/file_names.h"
 #include "gamedata/artwork.h"
 #include "gamedata/door_table.h"
+#include "gamedata/file_names.h"
 #include "gamedata/maze.h"
 #include "gamedata/room.h"
 #include "platform/files.h"
@@ -44,7 +45,6 @@
 #include "platform/text.h"
 #include "play/doors.h"
 #include "play/play_screen.h"
-#include "authoring/round_check.h"
 #include "play/status_bar.h"
 
 const char map_usage[] =
@@ -59,6 +59,7 @@ namespace {
 
 constexpr int SCALE = 4;
 constexpr int THUMB_W = SCREEN_WIDTH / SCALE, THUMB_H = SCREEN_HEIGHT / SCALE;
+static_assert(THUMB_W == MAP_THUMB_W && THUMB_H == MAP_THUMB_H);
 constexpr int LABEL_H = 18;  // the room's number and title above its thumbnail
 constexpr int BOX_W = THUMB_W, BOX_H = LABEL_H + THUMB_H;
 constexpr int GAP_X = 72, GAP_Y = 56;
@@ -470,191 +471,206 @@ void self_loop(canvas& c, const box& b, int16_t exit, rgb colour) {
 
 }  // namespace
 
+map_picture draw_round_map(int16_t round) {
+    round_number = round;
+    load_maze();  // which closes every door again
+
+    const round_map m = lay_out(round);
+    std::map<int16_t, thumbnail> thumbs;
+    for (int16_t r : m.rooms) thumbs[r] = take_thumbnail(r);
+    for (int16_t r : m.beyond) thumbs[r] = take_thumbnail(r);
+    // Set apart under the maze: first the rooms it cannot reach, then those past it.
+    std::vector<int16_t> apart_rooms = m.unreachable;
+    apart_rooms.insert(apart_rooms.end(), m.beyond.begin(), m.beyond.end());
+    const thumbnail title_room = take_thumbnail(0);
+
+    // The grid's extent, and where everything goes.
+    int min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+    for (const auto& [room, c] : m.place) {
+        min_x = std::min(min_x, c.first);
+        max_x = std::max(max_x, c.first);
+        min_y = std::min(min_y, c.second);
+        max_y = std::max(max_y, c.second);
+    }
+    const int header_h = BOX_H + 36;
+    const int grid_top = MARGIN + header_h + 20;
+    const int grid_w = (max_x - min_x + 1) * PITCH_X - GAP_X;
+    const int grid_h = (max_y - min_y + 1) * PITCH_Y - GAP_Y;
+    // The rooms set apart, in rows as wide as the grid (six at least).
+    const int apart_top = grid_top + grid_h + GAP_Y + 28;
+    const int apart_count = static_cast<int>(apart_rooms.size());
+    const int apart_per_row = std::max(max_x - min_x + 1, 6);
+    const int apart_rows = (apart_count + apart_per_row - 1) / apart_per_row;
+    const int apart_w = std::min(apart_count, apart_per_row) * PITCH_X - GAP_X;
+    round_facts facts;
+    facts.rooms = static_cast<int>(round_rooms(round, goal_room).size());
+    facts.goal = goal_room;
+    facts.goal_distance = m.distance.count(goal_room) ? m.distance.at(goal_room) : -1;
+    const std::string summary = format_round_size(facts);
+    const std::string legend = "The number in each doorway is the room behind it.";
+    const int text_x = MARGIN + BOX_W + 28;
+    // The key line: two lines and two frames with their words.
+    const int key_w = 44 + text_width("two-way exit", 5) + 72 + text_width("one-way exit", 5) +
+                      60 + text_width("start", 5) + 60 + text_width("goal", 5) + 8;
+    const int header_w = text_x - MARGIN +
+                         std::max({text_width(summary, 5), text_width(legend, 5), key_w});
+    canvas c;
+    c.w = 2 * MARGIN + std::max({grid_w, apart_w, header_w});
+    c.h = (apart_rooms.empty() ? grid_top + grid_h : apart_top + apart_rows * PITCH_Y - GAP_Y) +
+          MARGIN + 10;
+    c.px.resize(3 * std::size_t(c.w) * c.h);
+    c.fill(0, 0, c.w - 1, c.h - 1, BACKGROUND);
+    std::map<int16_t, box> boxes;
+    for (const auto& [room, cl] : m.place)
+        boxes[room] = {MARGIN + (cl.first - min_x) * PITCH_X, grid_top + (cl.second - min_y) * PITCH_Y};
+    for (std::size_t i = 0; i < apart_rooms.size(); ++i)
+        boxes[apart_rooms[i]] = {MARGIN + static_cast<int>(i) % apart_per_row * PITCH_X,
+                                 apart_top + static_cast<int>(i) / apart_per_row * PITCH_Y};
+
+    // The exit lines go under the thumbnails, their heads over them. A
+    // line leaves its side square to it and goes round its own room
+    // where the way on would cross it; a one-way exit meets the side of
+    // its room that faces where it comes from, the arrows meeting one
+    // side spread along it, and goes round that room in the same way.
+    struct link {
+        int16_t exit, side;
+        bool two_way;
+        box from, to;
+        point start, out, end;
+        std::vector<point> way_out;
+    };
+    std::vector<link> links;
+    for (const auto& [from, exits] : m.exits) {
+        if (!m.place.count(from)) continue;
+        for (int16_t exit = 0; exit < 4; ++exit) {
+            const int16_t to = exits[exit];
+            if (!m.place.count(to)) continue;
+            if (to == from) {
+                self_loop(c, boxes[from], exit, ONE_WAY);
+                continue;
+            }
+            link l;
+            l.exit = exit;
+            l.side = OPPOSITE[exit];
+            l.two_way = has_exits(to) && exit_table[to][l.side] == from;
+            if (l.two_way && to < from) continue;  // drawn from the other room
+            l.from = boxes[from];
+            l.to = boxes[to];
+            side_point(l.from, exit, l.start.x, l.start.y);
+            const point out{l.start.x + EXIT_STEP[exit][0] * STUB, l.start.y + EXIT_STEP[exit][1] * STUB};
+            point toward{l.to.x + BOX_W / 2, l.to.y + BOX_H / 2};
+            if (l.two_way) {
+                side_point(l.to, l.side, toward.x, toward.y);
+                toward = {toward.x + EXIT_STEP[l.side][0] * STUB, toward.y + EXIT_STEP[l.side][1] * STUB};
+            }
+            l.way_out = around(l.from, exit, out, toward);
+            l.way_out.insert(l.way_out.begin(), out);
+            l.out = l.way_out.back();
+            if (!l.two_way) l.side = facing_side(l.to, l.out);
+            side_point(l.to, l.side, l.end.x, l.end.y);
+            links.push_back(l);
+        }
+    }
+    std::map<std::pair<int, int>, std::vector<link*>> arrivals;  // by the side's place
+    for (link& l : links)
+        if (!l.two_way) arrivals[{l.end.x, l.end.y}].push_back(&l);
+    for (auto& [where, list] : arrivals) {
+        const int16_t side = list.front()->side;
+        const bool across = side == EXIT_TOP || side == EXIT_BOTTOM;
+        std::sort(list.begin(), list.end(), [across](const link* a, const link* b) {
+            return across ? a->out.x < b->out.x : a->out.y < b->out.y;
+        });
+        const std::vector<int> offsets = arrival_offsets(static_cast<int>(list.size()), side);
+        for (std::size_t i = 0; i < list.size(); ++i) (across ? list[i]->end.x : list[i]->end.y) += offsets[i];
+    }
+    for (const link& l : links) {
+        std::vector<point> line{l.start};
+        line.insert(line.end(), l.way_out.begin(), l.way_out.end());
+        const point in{l.end.x + EXIT_STEP[l.side][0] * STUB, l.end.y + EXIT_STEP[l.side][1] * STUB};
+        const std::vector<point> way_in = around(l.to, l.side, in, l.out);
+        line.insert(line.end(), way_in.rbegin(), way_in.rend());
+        line.push_back(in);
+        line.push_back(l.end);
+        poly_line(c, line, l.two_way ? TWO_WAY : ONE_WAY);
+    }
+
+    for (const auto& [room, b] : boxes) {
+        const bool apart = !m.place.count(room);
+        const thumbnail& t = thumbs[room];
+        const int tx = b.x, ty = b.y + LABEL_H;
+        put_thumbnail(c, tx, ty, t, apart);
+        if (m.exits.count(room)) label_doorways(c, tx, ty, m.exits.at(room).data(), goal_room);
+        rgb frame_colour = BOX_LINE;
+        int frame_width = 1;
+        std::string tag;
+        if (room == 1) {
+            frame_colour = START;
+            frame_width = 3;
+            tag = "start";
+        }
+        if (room == goal_room) {
+            frame_colour = GOAL;
+            frame_width = 3;
+            tag = "goal";
+        }
+        c.frame(tx - 1, ty - 1, tx + THUMB_W, ty + THUMB_H, frame_width, frame_colour);
+        int tag_w = 0;
+        if (!tag.empty()) {
+            tag_w = text_width(tag, 5) + 1;
+            draw_text(c, b.x + BOX_W - tag_w, b.y + 3, tag, 5, frame_colour);
+        }
+        const std::string label = std::to_string(room) + " " + t.title;
+        draw_text(c, b.x, b.y + 3, fitted(label, 5, BOX_W - tag_w - 6), 5,
+                  apart ? DIM_TEXT : TEXT);
+    }
+    for (const link& l : links)
+        if (!l.two_way)
+            arrow_head(c, l.end.x, l.end.y, -EXIT_STEP[l.side][0], -EXIT_STEP[l.side][1], ONE_WAY);
+
+    // The header: the title room and what the map shows.
+    put_thumbnail(c, MARGIN, MARGIN + LABEL_H, title_room, false);
+    c.frame(MARGIN - 1, MARGIN + LABEL_H - 1, MARGIN + THUMB_W, MARGIN + LABEL_H + THUMB_H, 1,
+            BOX_LINE);
+    draw_text(c, MARGIN, MARGIN + 3, fitted("0 " + title_room.title, 5, BOX_W - 40), 5, TEXT);
+    draw_text(c, MARGIN + BOX_W - text_width("title", 5) - 1, MARGIN + 3, "title", 5, DIM_TEXT);
+    draw_text(c, text_x, MARGIN + 10, "Round " + std::to_string(round), 8, TEXT);
+    draw_text(c, text_x, MARGIN + 44, summary, 5, TEXT);
+    int lx = text_x, ly = MARGIN + 70;
+    thick_line(c, lx, ly + 5, lx + 36, ly + 5, TWO_WAY);
+    lx += 44 + draw_text(c, lx + 44, ly, "two-way exit", 5, DIM_TEXT);
+    thick_line(c, lx + 28, ly + 5, lx + 64, ly + 5, ONE_WAY);
+    arrow_head(c, lx + 64, ly + 5, 1, 0, ONE_WAY);
+    lx += 72 + draw_text(c, lx + 72, ly, "one-way exit", 5, DIM_TEXT);
+    c.frame(lx + 28, ly, lx + 48, ly + 10, 2, START);
+    lx += 60 + draw_text(c, lx + 60, ly, "start", 5, DIM_TEXT);
+    c.frame(lx + 28, ly, lx + 48, ly + 10, 2, GOAL);
+    draw_text(c, lx + 60, ly, "goal", 5, DIM_TEXT);
+    draw_text(c, text_x, ly + 22, legend, 5, DIM_TEXT);
+    if (!apart_rooms.empty())
+        draw_text(c, MARGIN, apart_top - 24,
+                  m.beyond.empty() ? "Not reachable from room 1:"
+                                   : "Not reachable from room 1, or not in the maze:",
+                  5, FAULT);
+
+    map_picture picture;
+    picture.width = c.w;
+    picture.height = c.h;
+    picture.rgb = std::move(c.px);
+    picture.rooms.push_back({0, MARGIN, MARGIN + LABEL_H});
+    for (const auto& [room, b] : boxes) picture.rooms.push_back({room, b.x, b.y + LABEL_H});
+    picture.summary = summary;
+    picture.unreachable = m.unreachable;
+    picture.beyond = m.beyond;
+    return picture;
+}
+
 int map_round(int16_t round, const char* out) {
     try {
         start_round_view(round);
-        load_maze();  // which closes every door again
-
-        const round_map m = lay_out(round);
-        std::map<int16_t, thumbnail> thumbs;
-        for (int16_t r : m.rooms) thumbs[r] = take_thumbnail(r);
-        for (int16_t r : m.beyond) thumbs[r] = take_thumbnail(r);
-        // Set apart under the maze: first the rooms it cannot reach, then those past it.
-        std::vector<int16_t> apart_rooms = m.unreachable;
-        apart_rooms.insert(apart_rooms.end(), m.beyond.begin(), m.beyond.end());
-        const thumbnail title_room = take_thumbnail(0);
-
-        // The grid's extent, and where everything goes.
-        int min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-        for (const auto& [room, c] : m.place) {
-            min_x = std::min(min_x, c.first);
-            max_x = std::max(max_x, c.first);
-            min_y = std::min(min_y, c.second);
-            max_y = std::max(max_y, c.second);
-        }
-        const int header_h = BOX_H + 36;
-        const int grid_top = MARGIN + header_h + 20;
-        const int grid_w = (max_x - min_x + 1) * PITCH_X - GAP_X;
-        const int grid_h = (max_y - min_y + 1) * PITCH_Y - GAP_Y;
-        // The rooms set apart, in rows as wide as the grid (six at least).
-        const int apart_top = grid_top + grid_h + GAP_Y + 28;
-        const int apart_count = static_cast<int>(apart_rooms.size());
-        const int apart_per_row = std::max(max_x - min_x + 1, 6);
-        const int apart_rows = (apart_count + apart_per_row - 1) / apart_per_row;
-        const int apart_w = std::min(apart_count, apart_per_row) * PITCH_X - GAP_X;
-        round_facts facts;
-        facts.rooms = static_cast<int>(round_rooms(round, goal_room).size());
-        facts.goal = goal_room;
-        facts.goal_distance = m.distance.count(goal_room) ? m.distance.at(goal_room) : -1;
-        const std::string summary = format_round_size(facts);
-        const std::string legend = "The number in each doorway is the room behind it.";
-        const int text_x = MARGIN + BOX_W + 28;
-        // The key line: two lines and two frames with their words.
-        const int key_w = 44 + text_width("two-way exit", 5) + 72 + text_width("one-way exit", 5) +
-                          60 + text_width("start", 5) + 60 + text_width("goal", 5) + 8;
-        const int header_w = text_x - MARGIN +
-                             std::max({text_width(summary, 5), text_width(legend, 5), key_w});
-        canvas c;
-        c.w = 2 * MARGIN + std::max({grid_w, apart_w, header_w});
-        c.h = (apart_rooms.empty() ? grid_top + grid_h : apart_top + apart_rows * PITCH_Y - GAP_Y) +
-              MARGIN + 10;
-        c.px.resize(3 * std::size_t(c.w) * c.h);
-        c.fill(0, 0, c.w - 1, c.h - 1, BACKGROUND);
-        std::map<int16_t, box> boxes;
-        for (const auto& [room, cl] : m.place)
-            boxes[room] = {MARGIN + (cl.first - min_x) * PITCH_X, grid_top + (cl.second - min_y) * PITCH_Y};
-        for (std::size_t i = 0; i < apart_rooms.size(); ++i)
-            boxes[apart_rooms[i]] = {MARGIN + static_cast<int>(i) % apart_per_row * PITCH_X,
-                                     apart_top + static_cast<int>(i) / apart_per_row * PITCH_Y};
-
-        // The exit lines go under the thumbnails, their heads over them. A
-        // line leaves its side square to it and goes round its own room
-        // where the way on would cross it; a one-way exit meets the side of
-        // its room that faces where it comes from, the arrows meeting one
-        // side spread along it, and goes round that room in the same way.
-        struct link {
-            int16_t exit, side;
-            bool two_way;
-            box from, to;
-            point start, out, end;
-            std::vector<point> way_out;
-        };
-        std::vector<link> links;
-        for (const auto& [from, exits] : m.exits) {
-            if (!m.place.count(from)) continue;
-            for (int16_t exit = 0; exit < 4; ++exit) {
-                const int16_t to = exits[exit];
-                if (!m.place.count(to)) continue;
-                if (to == from) {
-                    self_loop(c, boxes[from], exit, ONE_WAY);
-                    continue;
-                }
-                link l;
-                l.exit = exit;
-                l.side = OPPOSITE[exit];
-                l.two_way = has_exits(to) && exit_table[to][l.side] == from;
-                if (l.two_way && to < from) continue;  // drawn from the other room
-                l.from = boxes[from];
-                l.to = boxes[to];
-                side_point(l.from, exit, l.start.x, l.start.y);
-                const point out{l.start.x + EXIT_STEP[exit][0] * STUB, l.start.y + EXIT_STEP[exit][1] * STUB};
-                point toward{l.to.x + BOX_W / 2, l.to.y + BOX_H / 2};
-                if (l.two_way) {
-                    side_point(l.to, l.side, toward.x, toward.y);
-                    toward = {toward.x + EXIT_STEP[l.side][0] * STUB, toward.y + EXIT_STEP[l.side][1] * STUB};
-                }
-                l.way_out = around(l.from, exit, out, toward);
-                l.way_out.insert(l.way_out.begin(), out);
-                l.out = l.way_out.back();
-                if (!l.two_way) l.side = facing_side(l.to, l.out);
-                side_point(l.to, l.side, l.end.x, l.end.y);
-                links.push_back(l);
-            }
-        }
-        std::map<std::pair<int, int>, std::vector<link*>> arrivals;  // by the side's place
-        for (link& l : links)
-            if (!l.two_way) arrivals[{l.end.x, l.end.y}].push_back(&l);
-        for (auto& [where, list] : arrivals) {
-            const int16_t side = list.front()->side;
-            const bool across = side == EXIT_TOP || side == EXIT_BOTTOM;
-            std::sort(list.begin(), list.end(), [across](const link* a, const link* b) {
-                return across ? a->out.x < b->out.x : a->out.y < b->out.y;
-            });
-            const std::vector<int> offsets = arrival_offsets(static_cast<int>(list.size()), side);
-            for (std::size_t i = 0; i < list.size(); ++i) (across ? list[i]->end.x : list[i]->end.y) += offsets[i];
-        }
-        for (const link& l : links) {
-            std::vector<point> line{l.start};
-            line.insert(line.end(), l.way_out.begin(), l.way_out.end());
-            const point in{l.end.x + EXIT_STEP[l.side][0] * STUB, l.end.y + EXIT_STEP[l.side][1] * STUB};
-            const std::vector<point> way_in = around(l.to, l.side, in, l.out);
-            line.insert(line.end(), way_in.rbegin(), way_in.rend());
-            line.push_back(in);
-            line.push_back(l.end);
-            poly_line(c, line, l.two_way ? TWO_WAY : ONE_WAY);
-        }
-
-        for (const auto& [room, b] : boxes) {
-            const bool apart = !m.place.count(room);
-            const thumbnail& t = thumbs[room];
-            const int tx = b.x, ty = b.y + LABEL_H;
-            put_thumbnail(c, tx, ty, t, apart);
-            if (m.exits.count(room)) label_doorways(c, tx, ty, m.exits.at(room).data(), goal_room);
-            rgb frame_colour = BOX_LINE;
-            int frame_width = 1;
-            std::string tag;
-            if (room == 1) {
-                frame_colour = START;
-                frame_width = 3;
-                tag = "start";
-            }
-            if (room == goal_room) {
-                frame_colour = GOAL;
-                frame_width = 3;
-                tag = "goal";
-            }
-            c.frame(tx - 1, ty - 1, tx + THUMB_W, ty + THUMB_H, frame_width, frame_colour);
-            int tag_w = 0;
-            if (!tag.empty()) {
-                tag_w = text_width(tag, 5) + 1;
-                draw_text(c, b.x + BOX_W - tag_w, b.y + 3, tag, 5, frame_colour);
-            }
-            const std::string label = std::to_string(room) + " " + t.title;
-            draw_text(c, b.x, b.y + 3, fitted(label, 5, BOX_W - tag_w - 6), 5,
-                      apart ? DIM_TEXT : TEXT);
-        }
-        for (const link& l : links)
-            if (!l.two_way)
-                arrow_head(c, l.end.x, l.end.y, -EXIT_STEP[l.side][0], -EXIT_STEP[l.side][1], ONE_WAY);
-
-        // The header: the title room and what the map shows.
-        put_thumbnail(c, MARGIN, MARGIN + LABEL_H, title_room, false);
-        c.frame(MARGIN - 1, MARGIN + LABEL_H - 1, MARGIN + THUMB_W, MARGIN + LABEL_H + THUMB_H, 1,
-                BOX_LINE);
-        draw_text(c, MARGIN, MARGIN + 3, fitted("0 " + title_room.title, 5, BOX_W - 40), 5, TEXT);
-        draw_text(c, MARGIN + BOX_W - text_width("title", 5) - 1, MARGIN + 3, "title", 5, DIM_TEXT);
-        draw_text(c, text_x, MARGIN + 10, "Round " + std::to_string(round), 8, TEXT);
-        draw_text(c, text_x, MARGIN + 44, summary, 5, TEXT);
-        int lx = text_x, ly = MARGIN + 70;
-        thick_line(c, lx, ly + 5, lx + 36, ly + 5, TWO_WAY);
-        lx += 44 + draw_text(c, lx + 44, ly, "two-way exit", 5, DIM_TEXT);
-        thick_line(c, lx + 28, ly + 5, lx + 64, ly + 5, ONE_WAY);
-        arrow_head(c, lx + 64, ly + 5, 1, 0, ONE_WAY);
-        lx += 72 + draw_text(c, lx + 72, ly, "one-way exit", 5, DIM_TEXT);
-        c.frame(lx + 28, ly, lx + 48, ly + 10, 2, START);
-        lx += 60 + draw_text(c, lx + 60, ly, "start", 5, DIM_TEXT);
-        c.frame(lx + 28, ly, lx + 48, ly + 10, 2, GOAL);
-        draw_text(c, lx + 60, ly, "goal", 5, DIM_TEXT);
-        draw_text(c, text_x, ly + 22, legend, 5, DIM_TEXT);
-        if (!apart_rooms.empty())
-            draw_text(c, MARGIN, apart_top - 24,
-                      m.beyond.empty() ? "Not reachable from room 1:"
-                                       : "Not reachable from room 1, or not in the maze:",
-                      5, FAULT);
-
+        const map_picture m = draw_round_map(round);
         closegraph();
         std::string bytes, reason;
-        if (!encode_png(c.w, c.h, c.px.data(), nullptr, 0, bytes, reason)) {
+        if (!encode_png(m.width, m.height, m.rgb.data(), nullptr, 0, bytes, reason)) {
             std::fprintf(stderr, "nidrel-tool: %s: %s\n", out, reason.c_str());
             return 1;
         }
@@ -662,7 +678,7 @@ int map_round(int16_t round, const char* out) {
             std::fprintf(stderr, "nidrel-tool: cannot write %s: %s\n", out, reason.c_str());
             return 1;
         }
-        std::printf("%s: round %d, %dx%d pixels, %s", out, round, c.w, c.h, summary.c_str());
+        std::printf("%s: round %d, %dx%d pixels, %s", out, round, m.width, m.height, m.summary.c_str());
         if (!m.unreachable.empty()) {
             std::printf("; not reachable from room 1:");
             for (int16_t r : m.unreachable) std::printf(" %d", r);

@@ -96,7 +96,7 @@ room_file read_room(const std::string& name, const std::string& why, problem_lis
         out.add(0, "can't open the room file (" + why + ")");
         return room;
     }
-    const room_text text = read_room_text(reader);
+    const room_reading text = read_room_text(reader);
     if (!text.has_title) {
         out.add(0,
                 "the file is empty: the room would keep the title and colours of the room "
@@ -122,7 +122,7 @@ room_file read_room(const std::string& name, const std::string& why, problem_lis
             }
             room.palette[i][c] = number.value;
         }
-    for (const room_piece_text& read : text.pieces) {
+    for (const room_piece_reading& read : text.pieces) {
         piece p{};
         p.line = numbers[static_cast<std::size_t>(read.at)].line;
         if (read.corners_read < 4) {
@@ -147,7 +147,7 @@ room_file read_room(const std::string& name, const std::string& why, problem_lis
                            p.x1, p.y1, p.x2, p.y2, 6 + 4L * ((p.width + 7) / 8) * p.height));
             return room;
         }
-        for (const room_place_text& place : read.places) {
+        for (const room_place_reading& place : read.places) {
             const int line = numbers[static_cast<std::size_t>(place.at)].line;
             if (!place.whole) {
                 out.stopped(text.numbers, "within a put position");
@@ -222,7 +222,7 @@ maze_file read_maze(const std::string& name, problem_list& list) {
         out.add(0, "can't open the maze file");
         return maze;
     }
-    const maze_text text = read_maze_text(reader);
+    const maze_reading text = read_maze_text(reader);
     const std::vector<file_number>& numbers = text.numbers.list;
     if (text.goal_at < 0) {
         if (text.numbers.ended_at_text)
@@ -245,7 +245,7 @@ maze_file read_maze(const std::string& name, problem_list& list) {
     }
     int row_line[ROOM_LIMIT + 1] = {};
     std::size_t rows = 0;
-    for (const maze_row_text& row : text.rows) {
+    for (const maze_row_reading& row : text.rows) {
         if (row.read == 0) {
             // The numbers ended where a row would start: text there is a fault.
             if (text.numbers.ended_at_text) {
@@ -419,12 +419,6 @@ void check_title(const room_file& room, problem_sink& out) {
         out.add(1, format("\"%s\" reaches from x %d to %d on the bar, over the score and gauge: it "
                           "must start at x %d or right of it",
                           text, left, ROOM_TEXT_RIGHT, bound));
-}
-
-double colour_distance(const int16_t* a, const int16_t* b) {
-    double sum = 0;
-    for (int c = 0; c < 3; ++c) sum += double(a[c] - b[c]) * (a[c] - b[c]);
-    return std::sqrt(sum);
 }
 
 void check_contrast(const room_file& room, bool play_room, problem_sink& out) {
@@ -722,7 +716,13 @@ bool check_artwork(const std::string& name, problem_list& list) {
 
 }  // namespace
 
-std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
+double colour_distance(const int16_t* a, const int16_t* b) {
+    double sum = 0;
+    for (int c = 0; c < 3; ++c) sum += double(a[c] - b[c]) * (a[c] - b[c]);
+    return std::sqrt(sum);
+}
+
+std::vector<round_problem> check_round(int16_t round, round_facts* facts, int drawn_room) {
     problem_list problems;
     const int16_t saved_round = round_number;
     const float saved_score = score;
@@ -815,7 +815,7 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
         problem_sink out{problems, name};
         if (not_in_maze.count(room)) out.add(0, not_in_maze[room]);
         const room_file file = read_room(name, why[room], problems);
-        if (!file.sound || !art) continue;
+        if (!file.sound || !art || (drawn_room >= 0 && room != drawn_room)) continue;
         if (room == 0) {
             check_title_room(file, out);
         } else if (play_rooms.count(room) || (not_in_maze.count(room) && room < ROOM_LIMIT)) {

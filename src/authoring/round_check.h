@@ -68,10 +68,17 @@ constexpr int ROOM_TEXT_GAP = 4;
 // they have in common, in percent.
 constexpr int ITEM_DIFFERENCE_PERCENT = 10;
 
+// The Euclidean distance of two colours of a room file, in its 0-63 units:
+// the measure of the contrast bounds above.
+double colour_distance(const int16_t* a, const int16_t* b);
+
 // Checks round `round` in the current directory. Headless graphics must be
 // started; both pages are drawn on and the room state is the last room's
-// afterwards. Never ends the program.
-std::vector<round_problem> check_round(int16_t round, round_facts* facts = nullptr);
+// afterwards. Never ends the program. With `drawn_room` 0 or more, only that
+// room is shown and looked at on the screen; the files of the others are
+// read all the same (an editor checking the room in hand).
+std::vector<round_problem> check_round(int16_t round, round_facts* facts = nullptr,
+                                       int drawn_room = -1);
 
 // "FILE:LINE: problem", or "FILE: problem" when no line applies.
 std::string format_problem(const round_problem& problem);

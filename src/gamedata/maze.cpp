@@ -21,8 +21,8 @@ namespace {
 
 }  // namespace
 
-maze_text read_maze_text(text_reader& reader) {
-    maze_text maze;
+maze_reading read_maze_text(text_reader& reader) {
+    maze_reading maze;
     maze.numbers = read_file_numbers(reader);
     number_cursor in{&maze.numbers};
     int last = take_numbers(in, 1, &maze.goal, &maze.goal_at);
@@ -32,7 +32,7 @@ maze_text read_maze_text(text_reader& reader) {
     }
     // The holders keep the previous row, so a read exhausted by the end of the
     // file stores that row again and ends the loop.
-    maze_row_text row{{0, 0, 0, 0, 0}, {-1, -1, -1, -1, -1}, 0};
+    maze_row_reading row{{0, 0, 0, 0, 0}, {-1, -1, -1, -1, -1}, 0};
     for (int i = 0; i <= maze.goal && last != -1; ++i) {
         last = take_numbers(in, 5, row.number, row.at);
         row.read = last == -1 ? 0 : last;
@@ -52,17 +52,24 @@ void load_maze() {
         std::snprintf(message, sizeof message, "LEVELS - can't open input file %s", name);
         fatal_error(message);
     }
-    const maze_text maze = read_maze_text(reader);
-    goal_room = maze.goal;
-    if (goal_room < 0 || goal_room > ROOM_LIMIT) out_of_range(name);
-    for (const maze_row_text& row : maze.rows) {
-        for (int16_t number : row.number)
-            if (number < 0 || number > goal_room) out_of_range(name);
-        // Room 50 can only be the goal, whose exits are never looked up.
-        if (row.number[0] < ROOM_LIMIT)
-            for (int e = 0; e < 4; ++e) exit_table[row.number[0]][e] = row.number[1 + e];
-    }
+    if (!read_maze(reader)) out_of_range(name);
     clear_doors();
+}
+
+bool read_maze(text_reader& reader, bool* listed) {
+    const maze_reading maze = read_maze_text(reader);
+    goal_room = maze.goal;
+    if (goal_room < 0 || goal_room > ROOM_LIMIT) return false;
+    for (const maze_row_reading& row : maze.rows) {
+        for (int16_t number : row.number)
+            if (number < 0 || number > goal_room) return false;
+        // Room 50 can only be the goal, whose exits are never looked up.
+        if (row.number[0] < ROOM_LIMIT) {
+            for (int e = 0; e < 4; ++e) exit_table[row.number[0]][e] = row.number[1 + e];
+            if (listed && row.read > 0) listed[row.number[0]] = true;
+        }
+    }
+    return true;
 }
 
 int16_t next_room(int16_t room, int16_t exit) { return exit_table[room][exit]; }

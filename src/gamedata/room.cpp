@@ -49,8 +49,8 @@ void load_room(int16_t room) {
     read_room(reader);
 }
 
-room_text read_room_text(text_reader& reader) {
-    room_text room;
+room_reading read_room_text(text_reader& reader) {
+    room_reading room;
     // The title: everything up to the first line feed.
     room.has_title = read_line(reader, room.title);
     if (!room.has_title) return room;
@@ -77,7 +77,7 @@ room_text read_room_text(text_reader& reader) {
     for (int i = 0; i < CLIP_RECORDS && !exhausted; ++i) {
         const int read = take_numbers(in, 4, corners, corners_at);
         if (read == -1) break;
-        room_piece_text piece{corners[0], corners[1], corners[2], corners[3], corners_at[0], read, {}};
+        room_piece_reading piece{corners[0], corners[1], corners[2], corners[3], corners_at[0], read, {}};
         int got = take_numbers(in, 2, pair, pair_at);
         exhausted = got == -1;
         while (!exhausted && pair[0] != -1) {
@@ -98,7 +98,7 @@ room_text read_room_text(text_reader& reader) {
 bool read_room_colours(const char* path, int16_t colours[16][3]) {
     text_reader reader;
     if (!open_text_file(path, ROOM_FILE_LIMIT, reader)) return false;
-    const room_text room = read_room_text(reader);
+    const room_reading room = read_room_text(reader);
     if (room.palette_read < 48) return false;
     for (const auto& entry : room.palette)
         for (int16_t component : entry)
@@ -109,7 +109,7 @@ bool read_room_colours(const char* path, int16_t colours[16][3]) {
 
 void read_room(text_reader& reader) {
     for (clip_record& record : clip_records) record.used = 0;
-    const room_text room = read_room_text(reader);
+    const room_reading room = read_room_text(reader);
     if (!room.has_title) return;
     const std::size_t length = std::min<std::size_t>(room.title.size(), ROOM_TITLE_LENGTH);
     std::memcpy(room_title, room.title.c_str(), length);
@@ -117,7 +117,7 @@ void read_room(text_reader& reader) {
     for (int i = 0; i < room.palette_entries; ++i)
         std::memcpy(room_palette[i], room.palette[i], sizeof room_palette[i]);
     for (std::size_t i = 0; i < room.pieces.size(); ++i) {
-        const room_piece_text& piece = room.pieces[i];
+        const room_piece_reading& piece = room.pieces[i];
         clip_record& record = clip_records[i];
         record.used = 1;
         record.x1 = piece.x1;
@@ -126,7 +126,7 @@ void read_room(text_reader& reader) {
         record.y2 = piece.y2;
         record.positions = new_node(0, 0);
         point_list_init(record.positions);
-        for (const room_place_text& place : piece.places)
+        for (const room_place_reading& place : piece.places)
             point_list_insert_after(record.positions->next, new_node(place.x, place.y));
     }
 }

@@ -32,20 +32,20 @@ extern char last_room_file[24];
 // Numbers are read in the game's groups (three a colour, four a rectangle,
 // two a place) into holders that keep their values where a group is cut
 // short, so a field may hold a value read for an earlier one.
-struct room_place_text {
+struct room_place_reading {
     int16_t x, y;
     int at;      // the index of x's number in `numbers`
     bool whole;  // y was read for it too
 };
-struct room_piece_text {
+struct room_piece_reading {
     int16_t x1, y1, x2, y2;
     int at;            // the index of x1's number
     int corners_read;  // 1 to 4
-    std::vector<room_place_text> places;
+    std::vector<room_place_reading> places;
     int marker_at = -1;         // the "-1" that ends the places; -1 when the numbers ran out
     bool marker_whole = false;  // the number after the "-1" was read
 };
-struct room_text {
+struct room_reading {
     bool has_title = false;
     std::string title;  // the first line as written
     // The entries the game sets: every one up to that at which the numbers
@@ -55,11 +55,11 @@ struct room_text {
     int16_t palette[16][3] = {};
     int palette_read = 0;  // numbers read for the palette, 0 to 48
     // The records the game reads: at most CLIP_RECORDS.
-    std::vector<room_piece_text> pieces;
+    std::vector<room_piece_reading> pieces;
     file_numbers numbers;
     std::size_t numbers_used = 0;  // how many the game reads
 };
-room_text read_room_text(text_reader& reader);
+room_reading read_room_text(text_reader& reader);
 // The sixteen colours of the room file at path when it opens and holds all
 // of them, each 0 to 63: what the tools take from a room. False otherwise.
 bool read_room_colours(const char* path, int16_t colours[16][3]);

@@ -8,14 +8,14 @@
 
 #include "core/program_end.h"
 #include "core/settings.h"
+#include "edit/editor_window.h"
 #include "edit/overlay_draw.h"
-#include "edit/room_model.h"
-#include "edit/scratch_round.h"
 #include "frame/startup.h"
 #include "gamedata/file_names.h"
 #include "gamedata/artwork.h"
 #include "gamedata/door_table.h"
 #include "gamedata/maze.h"
+#include "gamedata/room.h"
 #include "gamedata/room_fade.h"
 #include "gamedata/text_reader.h"
 #include "platform/files.h"
@@ -24,121 +24,91 @@
 #include "platform/pointer.h"
 #include "platform/end_request.h"
 #include "platform/timing.h"
-#include "play/creatures.h"
 #include "play/play_screen.h"
-#include "play/player.h"
-#include "authoring/round_check.h"
 #include "play/status_bar.h"
 #include "screens/messages.h"
 
+editor ed;
+
 namespace {
 
-// Keys as getch gives them; an extended key is EXTENDED plus its scan code.
-constexpr int EXTENDED = 256;
-constexpr int KEY_TAB = 9;
-constexpr int CTRL_S = 19, CTRL_Y = 25, CTRL_Z = 26;
 constexpr int KEY_F1 = EXTENDED + SCAN_F1, KEY_F5 = EXTENDED + SCAN_F1 + 4;
 
-// The findings are looked for again once the room has stood still this long.
+// The findings are looked for again once the round has stood still this long.
 constexpr uint64_t CHECK_AFTER_US = 400000;
 // The overlay is drawn again at most this often.
 constexpr uint64_t OVERLAY_INTERVAL_US = 16000;
+// How near the pointer may come to the panel before it moves away.
+constexpr int PANEL_MARGIN = 8;
 
-constexpr int PANEL_LINES = 3;
-constexpr int PANEL_HEIGHT = PANEL_LINES * MARK_LINE_HEIGHT + 4;
-// The palette strip of the panel's third line: 16 swatches, then the bars of
-// red, green and blue, one pixel for each of the 64 values.
-constexpr int SWATCH_X = 4, SWATCH_W = 14;
-constexpr int BARS_X = SWATCH_X + COLOUR_COUNT * SWATCH_W + 90, BAR_W = 64, BAR_GAP = 24;
-
-// The keys, a tab between a key and what it does.
-const char* const HELP[] = {
-    "Room editor keys",
-    "Tab\tthe art page, and back to the room",
-    "  art page\tdrag a rectangle to take a piece; a click picks the piece under it",
-    "  room\tclick to put the piece; drag a copy to move it; Shift+click always puts",
-    "Arrows\tnudge the selected copy by 1 pixel, with Shift by 8",
-    "PgUp PgDn\tthe previous / next piece;  Home End: its copies",
-    "Delete\tremove the copy;  Shift+Delete: the whole piece",
-    "[ ]  C  + -\tpick a colour, its red, green or blue, change it (or click the panel)",
+// The keys of each view, a tab between a key and what it does.
+const char* const ROOM_HELP[] = {
+    "Room view keys",
+    "click\tput the piece in hand; on a copy: select it, drag it (and the selection)",
+    "  Shift+click\ta copy into or out of the selection;  drag on the floor: a box",
+    "  Ctrl+click\talways put a new copy;  on a doorway: choose the room behind it",
+    "Tab  M\tthe art page (drag a rectangle to take a piece);  the round's map",
+    "Arrows\tnudge the selection by 1 pixel, with Shift by 8;  Ctrl+arrows: pan",
+    "PgUp PgDn\tthe piece in hand;  Home End: its copies;  Ctrl+PgUp/PgDn: the room",
+    "Delete\tremove the selection;  Shift+Delete: the whole piece in hand",
+    "Ctrl+A C X V D\tselect all, copy, cut, paste (into any room), duplicate",
+    ",  .  <  >\tthe piece in hand drawn one earlier, one later, first, last",
+    "K  [ ] C + -\tthe palette picker;  pick a colour, red/green/blue, change it",
     "T\ttype a new title: Enter keeps it, Escape the old one",
-    "G\tgrid: 8 pixels, 1 pixel, none (puts and drags snap to it)",
-    "W\tcolour what the player counts as wall",
-    "N  P\tthe next finding of the round check;  the panel down / up",
-    "Ctrl+Z\tundo;  Ctrl+Y or Ctrl+Shift+Z: redo",
-    "Ctrl+S\tsave (twice over a file changed on disk)",
-    "F5\tplay the room; Escape comes back",
+    "G  W  Z\tgrid 8 / 1 / none;  wall colours;  zoom 1x 2x 4x at the pointer",
+    "N  P  F\tthe next finding of check;  the panel down or up;  fold it away",
+    "Ctrl+Z Ctrl+Y\tundo, redo (rooms and maze, the whole session);  Ctrl+S: save all",
+    "F5 Shift+F5\tplay this room as room 1;  play the round from room 1",
+    "Escape\tleave (twice with unsaved changes);  F1: this help",
+};
+const char* const MAP_HELP[] = {
+    "Map keys",
+    "click\tedit the room clicked (the title room too)",
+    "A\ta new room with the colours and edge walls of room 1,",
+    "\tor of the room under the pointer",
+    "Delete\tdelete the room under the pointer (asks first); its exits are closed",
+    "G\tmake the room under the pointer the goal",
+    "Z  arrows\tthe map whole or at full size;  pan it at full size (or drag it)",
+    "M  Enter\tback to the room in hand",
+    "N\tthe next finding of check;  F: fold the panel",
+    "Ctrl+Z Ctrl+Y\tundo, redo;  Ctrl+S: save rooms and maze",
+    "F5 Shift+F5\tplay the room in hand;  play the round from room 1",
     "Escape\tleave (twice with unsaved changes);  F1: this help",
 };
 
-enum view_kind { VIEW_ROOM, VIEW_ART };
-enum drag_kind { DRAG_NONE, DRAG_COPY, DRAG_RECT, DRAG_BAR };
-
-struct editor {
-    int16_t round = 0, room = 0;
-    std::string file;
-    room_session s;
-    view_kind view = VIEW_ROOM;
-    int piece = -1;  // the piece that clicks put
-    int copy = -1;   // its selected copy, -1 for none
-    int grid = 0;    // 0, 8 or 1
-    bool walls = false, help = false;
-    bool panel_below = false;  // P puts the panel at the foot of the play area
-    bool typing = false;
-    room_design typing_before;
-    int colour = 15, component = 0;
-    std::string message;
-
-    drag_kind drag = DRAG_NONE;
-    int drag_x = 0, drag_y = 0, grab_dx = 0, grab_dy = 0, mouse_x = -1, mouse_y = -1;
-    room_design drag_before;
-
-    // The file on disk as opened or last saved; missing for a new room.
-    std::string disk_text;
-    bool disk_missing = true;
-    bool overwrite_asked = false;
-    bool escape_asked = false;
-    bool leave = false;
-
-    scratch_round scratch;
-    int16_t exits[4] = {-1, -1, -1, -1};
-    std::vector<round_problem> findings;
-    int finding = 0;
-    room_design checked;
-    bool ever_checked = false;
-    uint64_t changed_at = 0;
-
-    bool page_dirty = true, overlay_dirty = true;
-    uint64_t overlay_at = 0;
-};
-
-editor ed;
 bool close_requested = false;
 void on_close_request() { close_requested = true; }
 
-int snap(int v) { return ed.grid == 8 ? v / 8 * 8 : v; }
-
-// The panel gives way to a drag that comes near it.
-bool panel_at_top() {
-    const bool top = !ed.panel_below;
-    if (ed.drag == DRAG_NONE || ed.drag == DRAG_BAR) return top;
-    const bool near = top ? ed.mouse_y < PANEL_HEIGHT + 8 : ed.mouse_y > play_max_y - PANEL_HEIGHT - 8;
-    return near != top;
+std::map<std::string, std::string> round_files() {
+    std::map<std::string, std::string> files;
+    for (const auto& [r, room] : ed.rs.now.rooms) files[room_file(r, ed.rs.round)] = room_text(room);
+    files[maze_file(ed.rs.round)] = maze_text(ed.rs.now.maze);
+    return files;
 }
-int panel_top() { return panel_at_top() ? 0 : play_max_y + 1 - PANEL_HEIGHT; }
-bool in_panel(int y) { return y >= panel_top() && y < panel_top() + PANEL_HEIGHT; }
 
-std::string rect_text(const screen_rect& r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "(%d,%d)-(%d,%d) %dx%d", r.x1, r.y1, r.x2, r.y2,
-                  rect_width(r), rect_height(r));
-    return text;
+// The room alone as room 1 of a round of its own, its closed exits closed.
+std::map<std::string, std::string> solo_files() {
+    bool closed[4];
+    for (int16_t e = 0; e < 4; ++e) closed[e] = exit_target(ed.rs.now, ed.room, e) == ed.room;
+    const std::string text = room_text(current_room());
+    const auto title = ed.rs.now.rooms.find(0);
+    const std::string title_text = ed.room != 0 && title != ed.rs.now.rooms.end() ? room_text(title->second) : text;
+    return one_room_files(ed.rs.round, text, title_text, closed);
+}
+
+bool sync(scratch_round& scratch, const std::map<std::string, std::string>& files) {
+    std::string why;
+    if (scratch.folder.empty()) return false;
+    if (update_scratch_round(scratch, files, &why)) return true;
+    say("scratch round: " + why);
+    return false;
 }
 
 // The room as the game draws it, or the art page in the room's colours.
 void draw_page() {
+    if (ed.view == VIEW_MAP) return;
     text_reader reader;
-    open_text(room_text(ed.s.room), reader);
+    open_text(room_text(current_room()), reader);
     read_room(reader);
     if (ed.view == VIEW_ROOM) {
         draw_room_screen(ed.room);
@@ -156,273 +126,118 @@ void draw_page() {
     room_fade(1);
 }
 
-uint32_t colour_of(int index) {
-    const int16_t* c = ed.s.room.palette[index];
-    return 0xFF000000u | uint32_t{expand_component(static_cast<uint8_t>(c[0]))} << 16 |
-           uint32_t{expand_component(static_cast<uint8_t>(c[1]))} << 8 |
-           expand_component(static_cast<uint8_t>(c[2]));
+uint32_t register_colour(int index) {
+    const rgb6& c = palette_registers()[index & 15];
+    return 0xFF000000u | uint32_t{expand_component(c.red)} << 16 | uint32_t{expand_component(c.green)} << 8 |
+           expand_component(c.blue);
 }
 
-void draw_grid() {
-    if (ed.grid == 8) {
-        for (int x = 0; x < SCREEN_WIDTH; x += 8) mark_line(x, 0, x, play_max_y, 0x50808080u);
-        for (int y = 0; y <= play_max_y; y += 8) mark_line(0, y, SCREEN_WIDTH - 1, y, 0x50808080u);
-    } else if (ed.grid == 1) {
-        for (int y = 0; y <= play_max_y; ++y)
-            for (int x = (y & 1); x < SCREEN_WIDTH; x += 2) mark_pixel(x, y, 0x30808080u);
-    }
-}
-
-void draw_room_marks() {
-    if (ed.walls)
-        for (int y = 0; y <= play_max_y; ++y)
-            for (int x = 0; x <= play_max_x; ++x)
-                if (is_wall_pixel(x, y)) mark_pixel(x, y, 0xA0FF2020u);
-    draw_grid();
-    // The creatures' spawn range and the player's start.
-    mark_frame(SPAWN_MARGIN, SPAWN_MARGIN, play_max_x - SPAWN_MARGIN, play_max_y - SPAWN_MARGIN,
-               0x9040E0FFu);
-    const int sx = play_max_x / 2, sy = play_max_y / 2;
-    mark_line(sx - 8, sy, sx - 4, sy, MARK_GREEN);
-    mark_line(sx + 4, sy, sx + 8, sy, MARK_GREEN);
-    mark_line(sx, sy - 8, sx, sy - 4, MARK_GREEN);
-    mark_line(sx, sy + 4, sx, sy + 8, MARK_GREEN);
-    mark_frame(sx - PLAYER_RADIUS - 1, sy - PLAYER_RADIUS - 1, sx + PLAYER_RADIUS + 1,
-               sy + PLAYER_RADIUS + 1, MARK_GREEN);
-    // The copies of the piece that clicks put.
-    if (ed.piece >= 0 && ed.piece < static_cast<int>(ed.s.room.pieces.size())) {
-        const room_piece& p = ed.s.room.pieces[ed.piece];
-        for (int k = 0; k < static_cast<int>(p.positions.size()); ++k) {
-            const screen_point& at = p.positions[k];
-            const int x2 = at.x + rect_width(p.rect) - 1, y2 = at.y + rect_height(p.rect) - 1;
-            mark_frame(at.x, at.y, x2, y2, k == ed.copy ? MARK_WHITE : MARK_YELLOW);
-            if (k == ed.copy) mark_frame(at.x - 1, at.y - 1, x2 + 1, y2 + 1, MARK_WHITE);
+// The page zoomed: every page pixel in view a square of the window.
+void draw_zoomed_page() {
+    const page_view& v = ed.page;
+    const uint8_t* page = page_pixels(0);
+    for (int py = v.y; py < v.y + SCREEN_HEIGHT / v.zoom; ++py)
+        for (int px = v.x; px < v.x + SCREEN_WIDTH / v.zoom; ++px) {
+            const int wx = window_x(v, px), wy = window_y(v, py);
+            mark_fill(wx, wy, wx + v.zoom - 1, wy + v.zoom - 1, register_colour(page[py * SCREEN_WIDTH + px]));
         }
-    }
-    // The finding in view.
-    if (ed.finding < static_cast<int>(ed.findings.size())) {
-        const round_problem& f = ed.findings[ed.finding];
-        if (f.x1 >= 0) {
-            // The place itself tinted, framed in dashes and ringed wider.
-            mark_fill(f.x1, f.y1, f.x2, f.y2, 0x90FF0000u);
-            for (int grow = 1; grow <= 3; ++grow)
-                mark_dashed_frame(f.x1 - grow, f.y1 - grow, f.x2 + grow, f.y2 + grow, MARK_RED,
-                                  MARK_WHITE);
-            for (int grow = 10; grow <= 11; ++grow)
-                mark_dashed_frame(f.x1 - grow, f.y1 - grow, f.x2 + grow, f.y2 + grow, MARK_YELLOW,
-                                  0xFF000000u);
-        }
-    }
-}
-
-screen_rect drag_rect() {
-    const auto at = [](int v, int limit) { return static_cast<int16_t>(std::clamp(v, 0, limit - 1)); };
-    return {at(std::min(ed.drag_x, ed.mouse_x), SCREEN_WIDTH), at(std::min(ed.drag_y, ed.mouse_y), SCREEN_HEIGHT),
-            at(std::max(ed.drag_x, ed.mouse_x), SCREEN_WIDTH), at(std::max(ed.drag_y, ed.mouse_y), SCREEN_HEIGHT)};
-}
-
-// "(x,y)"
-std::string point_text(int x, int y) {
-    char text[32];
-    std::snprintf(text, sizeof text, "(%d,%d)", x, y);
-    return text;
-}
-
-void draw_art_marks() {
-    draw_grid();
-    for (int i = 0; i < static_cast<int>(ed.s.room.pieces.size()); ++i) {
-        const screen_rect& r = ed.s.room.pieces[i].rect;
-        mark_frame(r.x1, r.y1, r.x2, r.y2, i == ed.piece ? MARK_YELLOW : MARK_CYAN);
-    }
-    if (ed.drag != DRAG_RECT) return;
-    const screen_rect r = drag_rect();
-    const std::string fault = piece_fault(r);
-    const uint32_t colour = fault.empty() ? MARK_GREEN : MARK_RED;
-    mark_frame(r.x1, r.y1, r.x2, r.y2, colour);
-    // The corners in pixels beside them.
-    const std::string first = point_text(r.x1, r.y1);
-    const std::string last = point_text(r.x2, r.y2);
-    const int fy = r.y1 >= 12 ? r.y1 - 11 : r.y2 + 3;
-    mark_fill(r.x1, fy - 1, r.x1 + mark_text_width(first) + 1, fy + 9, PANEL_SHADE);
-    mark_text(r.x1 + 1, fy, first, colour);
-    const int lx = std::max(0, r.x2 - mark_text_width(last));
-    const int ly = r.y2 + 14 < SCREEN_HEIGHT ? r.y2 + 3 : r.y1 - 11;
-    mark_fill(lx - 1, ly - 1, lx + mark_text_width(last) + 1, ly + 9, PANEL_SHADE);
-    mark_text(lx, ly, last, colour);
-    // The size, and while it cannot be a piece, why.
-    const std::string size = std::to_string(rect_width(r)) + "x" + std::to_string(rect_height(r)) +
-                             (fault.empty() ? "" : ": " + fault);
-    const int sy = ly + 12 < SCREEN_HEIGHT ? ly + 12 : fy - 12;
-    const int sx = std::clamp(lx, 0, std::max(0, SCREEN_WIDTH - mark_text_width(size) - 2));
-    mark_fill(sx - 1, sy - 1, sx + mark_text_width(size) + 1, sy + 9, PANEL_SHADE);
-    mark_text(sx, sy, size, colour);
-}
-
-std::string piece_line() {
-    std::string text = ed.file + (is_changed(ed.s) ? "*" : "") + "  ";
-    const int count = static_cast<int>(ed.s.room.pieces.size());
-    if (ed.piece < 0 || ed.piece >= count)
-        return text + std::to_string(count) + " of " + std::to_string(CLIP_RECORDS) +
-               " pieces; Tab: art page to take one; F1: keys";
-    const room_piece& p = ed.s.room.pieces[ed.piece];
-    text += "piece " + std::to_string(ed.piece + 1) + "/" + std::to_string(count) + " " +
-            rect_text(p.rect) + "  at";
-    if (p.positions.empty()) text += " nowhere yet";
-    for (int k = 0; k < static_cast<int>(p.positions.size()) && text.size() < 150; ++k) {
-        text += k == ed.copy ? " [" : " ";
-        text += std::to_string(p.positions[k].x) + "," + std::to_string(p.positions[k].y);
-        if (k == ed.copy) text += "]";
-    }
-    return text;
-}
-
-std::string finding_line() {
-    if (!ed.message.empty()) return ed.message;
-    if (!ed.ever_checked) return "check: looking...";
-    if (ed.findings.empty()) return "check: no findings for this room";
-    const round_problem& f = ed.findings[ed.finding];
-    return "check " + std::to_string(ed.finding + 1) + "/" + std::to_string(ed.findings.size()) +
-           (f.line > 0 ? " (line " + std::to_string(f.line) + ")" : "") + ": " + f.text;
-}
-
-// The text cut with "..." where it would pass the right edge.
-std::string fitted(const std::string& text, int x) {
-    if (x + mark_text_width(text) < SCREEN_WIDTH - 2) return text;
-    std::string cut = text;
-    while (!cut.empty() && x + mark_text_width(cut + "...") >= SCREEN_WIDTH - 2) cut.pop_back();
-    return cut + "...";
-}
-
-void draw_panel() {
-    const int top = panel_top();
-    mark_fill(0, top, SCREEN_WIDTH - 1, top + PANEL_HEIGHT - 1, PANEL_SHADE);
-    mark_text(4, top + 2, fitted(piece_line(), 4), MARK_WHITE);
-    const bool problem = ed.message.empty() && !ed.findings.empty();
-    mark_text(4, top + 2 + MARK_LINE_HEIGHT, fitted(finding_line(), 4), problem ? MARK_RED : MARK_YELLOW);
-    const int y = top + 2 + 2 * MARK_LINE_HEIGHT;
-    if (ed.typing) {
-        mark_text(4, y, "Title: " + ed.s.room.title + "_   (Enter keeps it, Escape the old title)", MARK_GREEN);
-        return;
-    }
-    for (int i = 0; i < COLOUR_COUNT; ++i) {
-        const int x = SWATCH_X + i * SWATCH_W;
-        mark_fill(x + 1, y, x + SWATCH_W - 2, y + 9, colour_of(i));
-        if (i == ed.colour) mark_frame(x, y - 1, x + SWATCH_W - 1, y + 10, MARK_WHITE);
-    }
-    const int16_t* c = ed.s.room.palette[ed.colour];
-    mark_text(SWATCH_X + COLOUR_COUNT * SWATCH_W + 6, y, "colour " + std::to_string(ed.colour), MARK_WHITE);
-    static const char* const names[3] = {"R", "G", "B"};
-    static const uint32_t tints[3] = {0xFFFF3030u, 0xFF30FF30u, 0xFF5050FFu};
-    for (int k = 0; k < 3; ++k) {
-        const int x = BARS_X + k * (BAR_W + BAR_GAP + 16);
-        mark_text(x - 10, y, names[k], k == ed.component ? MARK_YELLOW : MARK_WHITE);
-        mark_frame(x - 1, y - 1, x + BAR_W, y + 10, k == ed.component ? MARK_YELLOW : 0xFF808080u);
-        mark_fill(x, y, x + c[k], y + 9, tints[k]);
-        mark_text(x + BAR_W + 3, y, std::to_string(c[k]), MARK_WHITE);
-    }
 }
 
 void draw_help() {
-    const int lines = static_cast<int>(std::size(HELP));
-    const int top = 60, left = 40;
-    mark_fill(left - 8, top - 8, SCREEN_WIDTH - left + 8, top + lines * 14 + 4, 0xE0000000u);
-    for (int i = 0; i < lines; ++i) {
-        const std::string line = HELP[i];
+    const bool map = ed.view == VIEW_MAP;
+    const char* const* lines = map ? MAP_HELP : ROOM_HELP;
+    const int count = static_cast<int>(map ? std::size(MAP_HELP) : std::size(ROOM_HELP));
+    const int top = 40, left = 24;
+    mark_fill(left - 8, top - 8, SCREEN_WIDTH - left + 8, top + count * 14 + 4, 0xE8000000u);
+    for (int i = 0; i < count; ++i) {
+        const std::string line = lines[i];
         const std::size_t tab = line.find('\t');
         mark_text(left, top + i * 14, line.substr(0, tab), i == 0 ? MARK_YELLOW : MARK_WHITE);
-        if (tab != std::string::npos) mark_text(left + 110, top + i * 14, line.substr(tab + 1), MARK_WHITE);
+        if (tab != std::string::npos)
+            mark_text(left + 112, top + i * 14, fitted(line.substr(tab + 1), left + 112), MARK_WHITE);
     }
 }
 
 void draw_overlay() {
     std::memset(overlay_pixels(), 0, sizeof(uint32_t) * SCREEN_WIDTH * SCREEN_HEIGHT);
-    if (ed.view == VIEW_ROOM)
-        draw_room_marks();
-    else
-        draw_art_marks();
-    draw_panel();
+    if (ed.view == VIEW_MAP) {
+        draw_map_overlay();
+    } else {
+        if (ed.page.zoom > 1) draw_zoomed_page();
+        if (ed.view == VIEW_ROOM) draw_room_overlay();
+        else draw_art_overlay();
+    }
     if (ed.help) draw_help();
     overlay_changed();
 }
 
-void changed() {
-    ed.page_dirty = ed.overlay_dirty = true;
-    ed.changed_at = platform::now_us();
-    const int count = static_cast<int>(ed.s.room.pieces.size());
-    if (ed.piece >= count) ed.piece = count - 1;
-    if (ed.piece < 0 ||
-        ed.copy >= static_cast<int>(ed.s.room.pieces[ed.piece].positions.size()))
-        ed.copy = -1;
-}
-
-void say(const std::string& text) {
-    ed.message = text;
-    ed.overlay_dirty = true;
-}
-
-void save() {
-    std::string now, why;
-    const bool missing = !read_regular_file(ed.file.c_str(), ROOM_FILE_LIMIT, now, why);
-    const bool moved_on = missing != ed.disk_missing || (!missing && now != ed.disk_text);
-    if (moved_on && !ed.overwrite_asked) {
-        ed.overwrite_asked = true;
-        say(ed.file + " changed on disk since it was opened: Ctrl+S again overwrites it");
-        return;
-    }
-    const std::string text = save_text(ed.s);
-    if (!save_file(ed.file.c_str(), text, why)) {
-        say("not saved: " + why);
-        return;
-    }
-    ed.disk_text = text;
-    ed.disk_missing = false;
-    ed.s.opened = ed.s.room;
-    ed.s.opened_text = text;
-    say("saved " + ed.file);
-    ed.page_dirty = true;
+// The files a finding of the room view may be about.
+bool about_room(const round_problem& p) {
+    return p.file == room_file(ed.room, ed.rs.round) || p.file == maze_file(ed.rs.round);
 }
 
 void run_check() {
-    std::string why;
-    if (ed.scratch.folder.empty() ||
-        !update_scratch_room(ed.scratch, ed.round, room_text(ed.s.room), &why))
-        return;
-    ed.findings = check_scratch_room(ed.scratch, ed.round);
-    ed.checked = ed.s.room;
+    ed.checked = ed.rs.now;
+    ed.checked_view = ed.view;
+    ed.checked_room = ed.room;
     ed.ever_checked = true;
     ed.finding = 0;
+    ed.findings.clear();
+    if (!sync(ed.mirror, round_files())) return;
+    const bool in_maze = ed.room == 0 || ed.room == ed.rs.now.maze.goal || is_play_room(ed.rs.now, ed.room);
+    if (ed.view == VIEW_MAP) {
+        ed.findings = check_scratch_round(ed.mirror, -1);
+        ed.round_findings = ed.findings;
+        ed.round_checked = true;
+    } else if (in_maze) {
+        for (round_problem& p : check_scratch_round(ed.mirror, ed.room))
+            if (about_room(p)) ed.findings.push_back(std::move(p));
+    } else if (sync(ed.solo, solo_files())) {
+        // A room the maze does not reach is checked alone, as F5 plays it.
+        const std::string name = room_file(one_room_number(ed.room), ed.rs.round);
+        for (round_problem& p : check_scratch_round(ed.solo, one_room_number(ed.room)))
+            if (p.file == name) {
+                p.file = room_file(ed.room, ed.rs.round);
+                ed.findings.push_back(std::move(p));
+            }
+    }
     ed.page_dirty = ed.overlay_dirty = true;  // the check drew on the pages
 }
 
-void play() {
-    std::string why;
-    if (ed.scratch.folder.empty() ||
-        !update_scratch_room(ed.scratch, ed.round, room_text(ed.s.room), &why)) {
-        say("cannot play: " + why);
+void play(bool whole_round) {
+    scratch_round& scratch = whole_round ? ed.mirror : ed.solo;
+    if (!sync(scratch, whole_round ? round_files() : solo_files())) {
+        say("cannot play: no scratch round");
         return;
     }
     clear_overlay();
     set_pointer_input(false);
     const end_request_handler before = set_end_request_handler(nullptr);
-    play_scratch_round(ed.scratch, ed.round);
+    const std::string end = play_scratch_round(scratch);
     set_end_request_handler(before);
     set_pointer_input(true);
     ed.drag = DRAG_NONE;
-    say("back from play");
+    say(std::string("back from playing ") + (whole_round ? "the round" : "the room") +
+        (end.rfind("dead", 0) == 0   ? ": the energy ran out"
+         : end.rfind("goal", 0) == 0 ? ": the goal was reached"
+                                     : ""));
     ed.page_dirty = true;
 }
 
-void nudge(int dx, int dy) {
-    if (ed.copy < 0) {
-        say("no copy selected: click one in the room");
-        return;
+void save() {
+    std::string message;
+    std::vector<std::string> moved_on;
+    if (save_round(ed.rs, ed.overwrite_asked, &message, &moved_on)) {
+        ed.overwrite_asked = false;
+        ed.page_dirty = true;
+    } else if (!moved_on.empty()) {
+        ed.overwrite_asked = true;
     }
-    const screen_point at = ed.s.room.pieces[ed.piece].positions[ed.copy];
-    if (move_copy(ed.s, ed.piece, ed.copy, at.x + dx, at.y + dy)) changed();
+    say(message);
 }
 
 void leave_or_ask() {
-    if (!is_changed(ed.s) || ed.escape_asked) {
+    if (!round_changed(ed.rs) || ed.escape_asked) {
         ed.leave = true;
         return;
     }
@@ -430,278 +245,264 @@ void leave_or_ask() {
     say("unsaved changes: Escape again leaves without saving, Ctrl+S saves");
 }
 
-void on_title_key(int key) {
-    if (key == KEY_ENTER || key == KEY_ESCAPE) {
-        ed.typing = false;
-        if (key == KEY_ESCAPE) ed.s.room.title = ed.typing_before.title;
-        commit_change(ed.s, ed.typing_before);
-        changed();
+void after_history_step(bool stepped, int16_t room, const char* none) {
+    if (!stepped) {
+        say(none);
         return;
     }
-    std::string title = ed.s.room.title;
-    if (key == KEY_BACKSPACE && !title.empty()) title.pop_back();
-    else if (key >= 32 && key <= 126 && title.size() < ROOM_TITLE_LENGTH) title += static_cast<char>(key);
-    else return;
-    ed.s.room.title = title;  // one undo step when typing ends
+    ed.door = door_link{};
+    ed.delete_asked = -1;
+    const int16_t was = ed.room;
+    if (in_round(room)) ed.room = room;
+    if (!in_round(ed.room)) ed.room = in_round(1) ? 1 : ed.rs.now.rooms.begin()->first;
+    // The step is shown where it was made; the selection stays with its room.
+    if (ed.room != was) {
+        ed.selected.clear();
+        if (ed.view == VIEW_ART) ed.view = VIEW_ROOM;
+    }
     changed();
 }
 
 void on_key(int key) {
-    if (ed.typing) {
-        on_title_key(key);
-        return;
-    }
     const int mods = key_modifiers();
-    // A key in the middle of a drag ends it where it is (Escape takes it back).
-    if (key != KEY_ESCAPE && (ed.drag == DRAG_COPY || ed.drag == DRAG_BAR)) {
-        commit_change(ed.s, ed.drag_before);
-        ed.drag = DRAG_NONE;
-        changed();
-    }
     if (key != KEY_ESCAPE) ed.escape_asked = false;
     if (key != CTRL_S) ed.overwrite_asked = false;
-    ed.message.clear();
-    ed.overlay_dirty = true;
-    const bool shift = mods & MOD_SHIFT;
-    const int count = static_cast<int>(ed.s.room.pieces.size());
-    switch (key) {
-        case KEY_ESCAPE:
-            if (ed.drag != DRAG_NONE) {
-                ed.s.room = ed.drag_before;
-                ed.drag = DRAG_NONE;
-                changed();
-            } else if (ed.help) {
-                ed.help = false;
-            } else if (ed.view == VIEW_ART) {
-                ed.view = VIEW_ROOM;
-                ed.page_dirty = true;
-            } else {
-                leave_or_ask();
-            }
-            return;
-        case KEY_TAB:
-            ed.view = ed.view == VIEW_ROOM ? VIEW_ART : VIEW_ROOM;
-            ed.drag = DRAG_NONE;
-            ed.page_dirty = true;
-            return;
-        case KEY_F1: ed.help = !ed.help; return;
-        case KEY_F5: play(); return;
-        case CTRL_S: save(); return;
-        case CTRL_Z:
-            if (shift ? redo(ed.s) : undo(ed.s)) changed();
-            else say(shift ? "nothing to redo" : "nothing to undo");
-            return;
-        case CTRL_Y:
-            if (redo(ed.s)) changed();
-            else say("nothing to redo");
-            return;
-        case EXTENDED + SCAN_LEFT: nudge(shift ? -8 : -1, 0); return;
-        case EXTENDED + SCAN_RIGHT: nudge(shift ? 8 : 1, 0); return;
-        case EXTENDED + SCAN_UP: nudge(0, shift ? -8 : -1); return;
-        case EXTENDED + SCAN_DOWN: nudge(0, shift ? 8 : 1); return;
-        case EXTENDED + SCAN_PGUP:
-        case EXTENDED + SCAN_PGDN:
-            if (count > 0) {
-                ed.piece = (std::max(ed.piece, 0) + (key == EXTENDED + SCAN_PGUP ? count - 1 : 1)) % count;
-                ed.copy = -1;
-            }
-            return;
-        case EXTENDED + SCAN_HOME:
-        case EXTENDED + SCAN_END:
-            if (ed.piece >= 0) {
-                const int n = static_cast<int>(ed.s.room.pieces[ed.piece].positions.size());
-                if (n > 0) ed.copy = (std::max(ed.copy, 0) + (key == EXTENDED + SCAN_HOME ? n - 1 : 1)) % n;
-            }
-            return;
-        case EXTENDED + SCAN_DEL:
-            if (shift && ed.piece >= 0) {
-                remove_piece(ed.s, ed.piece);
-                ed.copy = -1;
-                changed();
-            } else if (ed.copy >= 0) {
-                remove_copy(ed.s, ed.piece, ed.copy);
-                ed.copy = -1;
-                changed();
-            } else {
-                say("no copy selected (Shift+Delete removes the whole piece)");
-            }
-            return;
-        case '[': ed.colour = (ed.colour + COLOUR_COUNT - 1) % COLOUR_COUNT; return;
-        case ']': ed.colour = (ed.colour + 1) % COLOUR_COUNT; return;
-        case 'c': case 'C': ed.component = (ed.component + 1) % 3; return;
-        case '+': case '=': case '-': case '_': {
-            const int step = key == '+' || key == '=' ? 1 : -1;
-            if (set_component(ed.s, ed.colour, ed.component, ed.s.room.palette[ed.colour][ed.component] + step))
-                changed();
-            return;
-        }
-        case 't': case 'T':
-            // The title typed replaces the old one.
-            ed.typing = true;
-            ed.typing_before = ed.s.room;
-            ed.s.room.title.clear();
-            changed();
-            return;
-        case 'g': case 'G': ed.grid = ed.grid == 0 ? 8 : ed.grid == 8 ? 1 : 0; return;
-        case 'w': case 'W': ed.walls = !ed.walls; return;
-        case 'p': case 'P': ed.panel_below = !ed.panel_below; return;
-        case 'n': case 'N':
-            if (!ed.findings.empty()) ed.finding = (ed.finding + 1) % static_cast<int>(ed.findings.size());
-            return;
-        default: return;
-    }
-}
-
-// A click or drag in the panel's palette strip; false when it hits none of
-// it, and the click then goes to what lies under the panel.
-bool on_panel(const pointer_event& e) {
-    const int y = panel_top() + 2 + 2 * MARK_LINE_HEIGHT;
-    if (ed.typing || e.y < y - 1 || e.y > y + 10) return false;
-    if (e.x >= SWATCH_X && e.x < SWATCH_X + COLOUR_COUNT * SWATCH_W) {
-        ed.colour = (e.x - SWATCH_X) / SWATCH_W;
+    if (on_common_key(key, mods)) return;
+    if (key == KEY_ESCAPE && ed.help) {
+        ed.help = false;
         ed.overlay_dirty = true;
-        return true;
+        return;
     }
-    for (int k = 0; k < 3; ++k) {
-        const int x = BARS_X + k * (BAR_W + BAR_GAP + 16);
-        if (e.x < x - 1 || e.x > x + BAR_W) continue;
-        ed.component = k;
-        if (ed.drag != DRAG_BAR) {
-            ed.drag = DRAG_BAR;
-            ed.drag_before = ed.s.room;
-        }
-        ed.s.room.palette[ed.colour][k] = static_cast<int16_t>(std::clamp(e.x - x, 0, int{COMPONENT_MAX}));
-        changed();
-        return true;
-    }
-    return false;
+    if (ed.view == VIEW_MAP) on_map_key(key, mods);
+    else on_room_key(key, mods);
 }
 
 void on_pointer(const pointer_event& e) {
     ed.mouse_x = e.x;
     ed.mouse_y = e.y;
-    if (e.kind == POINTER_MOTION) {
-        if (ed.drag == DRAG_COPY && ed.copy >= 0) {
-            room_piece& p = ed.s.room.pieces[ed.piece];
-            p.positions[ed.copy] = keep_on_page(p.rect, snap(e.x - ed.grab_dx), snap(e.y - ed.grab_dy));
-            changed();
-        } else if (ed.drag == DRAG_BAR) {
-            on_panel(e);
-        } else if (ed.drag == DRAG_RECT) {
+    if (e.kind == POINTER_MOTION && ed.drag == DRAG_NONE) {
+        const bool top = panel_on_top(ed.panel_top, e.y, panel_height(), PANEL_MARGIN);
+        if (top != ed.panel_top) {
+            ed.panel_top = top;
             ed.overlay_dirty = true;
         }
-        return;
     }
-    if (e.button != 1 || ed.help || ed.typing) return;
-    if (e.kind == POINTER_UP) {
-        if (ed.drag == DRAG_COPY || ed.drag == DRAG_BAR) {
-            commit_change(ed.s, ed.drag_before);
-            ed.drag = DRAG_NONE;
-            changed();
-        } else if (ed.drag == DRAG_RECT) {
-            ed.drag = DRAG_NONE;
-            const screen_rect r = drag_rect();
-            ed.overlay_dirty = true;
-            if (r.x1 == r.x2 && r.y1 == r.y2) {
-                // A click picks the piece under it.
-                for (int i = static_cast<int>(ed.s.room.pieces.size()) - 1; i >= 0; --i) {
-                    const screen_rect& q = ed.s.room.pieces[i].rect;
-                    if (r.x1 >= std::min(q.x1, q.x2) && r.x1 <= std::max(q.x1, q.x2) &&
-                        r.y1 >= std::min(q.y1, q.y2) && r.y1 <= std::max(q.y1, q.y2)) {
-                        ed.piece = i;
-                        ed.copy = -1;
-                        ed.view = VIEW_ROOM;
-                        ed.page_dirty = true;
-                        say("piece " + std::to_string(i + 1) + " picked: click in the room to put it");
-                        return;
-                    }
-                }
-                return;
-            }
-            std::string why;
-            const std::size_t pieces = ed.s.room.pieces.size();
-            int piece = -1;
-            if (!add_piece(ed.s, r, &why, &piece)) {
-                say("not taken: " + std::to_string(rect_width(r)) + "x" +
-                    std::to_string(rect_height(r)) + " " + why);
-                return;
-            }
-            ed.piece = piece;
-            ed.copy = -1;
-            ed.view = VIEW_ROOM;
-            changed();
-            say("piece " + std::to_string(ed.piece + 1) +
-                (ed.s.room.pieces.size() > pieces ? " taken" : " holds it already, picked") +
-                ": click in the room to put it");
-        }
-        return;
-    }
-    // A button press.
-    ed.message.clear();
-    ed.escape_asked = false;
-    if (in_panel(e.y) && on_panel(e)) return;
-    if (ed.view == VIEW_ART) {
-        ed.drag = DRAG_RECT;
-        ed.drag_x = std::clamp(e.x, 0, SCREEN_WIDTH - 1);
-        ed.drag_y = std::clamp(e.y, 0, SCREEN_HEIGHT - 1);
-        ed.overlay_dirty = true;
-        return;
-    }
-    int piece = -1, position = -1;
-    if (!(e.mods & MOD_SHIFT) && copy_at(ed.s.room, e.x, e.y, &piece, &position)) {
-        ed.piece = piece;
-        ed.copy = position;
-        const screen_point at = ed.s.room.pieces[piece].positions[position];
-        ed.grab_dx = e.x - at.x;
-        ed.grab_dy = e.y - at.y;
-        ed.drag = DRAG_COPY;
-        ed.drag_before = ed.s.room;
-        ed.overlay_dirty = true;
-        return;
-    }
-    std::string why;
-    if (!add_copy(ed.s, ed.piece, snap(e.x), snap(e.y), &position, &why)) {
-        say(why + ": take one from the art page first (Tab)");
-        return;
-    }
-    ed.copy = position;
-    changed();
-}
-
-void open_room(int16_t round, int16_t room) {
-    ed = editor{};
-    ed.round = round;
-    ed.room = room;
-    ed.file = room_file_name(room, round);
+    if (ed.help && e.kind != POINTER_MOTION) return;
+    if (ed.view == VIEW_MAP) on_map_pointer(e);
+    else on_room_pointer(e);
 }
 
 }  // namespace
 
-int edit_room_file(int16_t round, int16_t room) {
-    open_room(round, room);
-    std::string text, why;
-    room_design design;
-    if (read_regular_file(ed.file.c_str(), ROOM_FILE_LIMIT, text, why)) {
-        if (!room_from_text(text, &design, &why)) {
-            std::fprintf(stderr, "nidrel-tool: %s: %s\n", ed.file.c_str(), why.c_str());
-            return 1;
+// --- Shared by the views --------------------------------------------------------
+
+room_design& current_room() { return ed.rs.now.rooms[ed.room]; }
+
+bool in_round(int16_t room) { return ed.rs.now.rooms.count(room) > 0; }
+
+void changed() {
+    ed.page_dirty = ed.overlay_dirty = ed.map_dirty = true;
+    ed.changed_at = platform::now_us();
+    if (!in_round(ed.room)) return;
+    const room_design& room = current_room();
+    const int count = static_cast<int>(room.pieces.size());
+    if (ed.piece >= count) ed.piece = count - 1;
+    ed.selected = tidy(room, ed.selected);
+}
+
+void say(const std::string& text) {
+    ed.message = text;
+    ed.overlay_dirty = true;
+}
+
+std::string room_name(int16_t room) {
+    const auto r = ed.rs.now.rooms.find(room);
+    std::string name = "room " + std::to_string(room);
+    if (r != ed.rs.now.rooms.end() && !r->second.title.empty()) name += " (" + r->second.title + ")";
+    return name;
+}
+
+bool edit(const std::function<bool(round_design&)>& change) {
+    if (!edit_round(ed.rs, ed.room, change)) return false;
+    changed();
+    return true;
+}
+
+void open_room(int16_t room) {
+    if (!in_round(room)) return;
+    if (room >= ROOM_LIMIT) {
+        say("room " + std::to_string(room) + " lies past the door table: the game never shows it");
+        return;
+    }
+    ed.room = room;
+    ed.view = VIEW_ROOM;
+    ed.selected.clear();
+    ed.piece = current_room().pieces.empty() ? -1 : 0;
+    ed.door = door_link{};
+    ed.picker_typed.clear();
+    ed.page = page_view{};
+    ed.findings.clear();
+    ed.ever_checked = false;
+    ed.page_dirty = ed.overlay_dirty = true;
+}
+
+void show_map() {
+    ed.view = VIEW_MAP;
+    ed.delete_asked = -1;
+    ed.findings = ed.round_findings;
+    ed.finding = 0;
+    ed.ever_checked = false;
+    ed.overlay_dirty = true;
+}
+
+int panel_height() {
+    if (ed.panel_folded) return ed.message.empty() ? 0 : MARK_LINE_HEIGHT + 4;
+    return PANEL_LINES * MARK_LINE_HEIGHT + 4;
+}
+
+int panel_top_row() { return ed.panel_top ? 0 : SCREEN_HEIGHT - panel_height(); }
+
+std::string fitted(const std::string& text, int x) {
+    if (x + mark_text_width(text) < SCREEN_WIDTH - 2) return text;
+    std::string cut = text;
+    while (!cut.empty() && x + mark_text_width(cut + "...") >= SCREEN_WIDTH - 2) cut.pop_back();
+    return cut + "...";
+}
+
+void draw_panel(const std::string& first, const std::string& second, uint32_t second_colour) {
+    const int height = panel_height();
+    if (height == 0) return;
+    const int top = panel_top_row();
+    mark_fill(0, top, SCREEN_WIDTH - 1, top + height - 1, PANEL_SHADE);
+    if (ed.panel_folded) {
+        mark_text(4, top + 2, fitted(ed.message, 4), MARK_YELLOW);
+        return;
+    }
+    mark_text(4, top + 2, fitted(first, 4), MARK_WHITE);
+    mark_text(4, top + 2 + MARK_LINE_HEIGHT, fitted(second, 4), second_colour);
+}
+
+std::string finding_line() {
+    if (!ed.message.empty()) return ed.message;
+    if (!ed.ever_checked) return "check: looking...";
+    if (ed.findings.empty())
+        return ed.view == VIEW_MAP ? "check: no findings for the round" : "check: no findings for this room";
+    const round_problem& f = ed.findings[std::min<std::size_t>(ed.finding, ed.findings.size() - 1)];
+    return "check " + std::to_string(ed.finding + 1) + "/" + std::to_string(ed.findings.size()) + ": " +
+           format_problem(f);
+}
+
+void view_pixel(int x, int y, uint32_t colour) {
+    const page_view& v = ed.page;
+    if (v.zoom == 1 && v.x == 0 && v.y == 0) {
+        mark_pixel(x, y, colour);
+        return;
+    }
+    const int wx = window_x(v, x), wy = window_y(v, y);
+    mark_fill(wx, wy, wx + v.zoom - 1, wy + v.zoom - 1, colour);
+}
+
+void view_fill(int x1, int y1, int x2, int y2, uint32_t colour) {
+    const page_view& v = ed.page;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    mark_fill(window_x(v, x1), window_y(v, y1), window_x(v, x2 + 1) - 1, window_y(v, y2 + 1) - 1, colour);
+}
+
+void view_frame(int x1, int y1, int x2, int y2, uint32_t colour) {
+    const page_view& v = ed.page;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    mark_frame(window_x(v, x1), window_y(v, y1), window_x(v, x2 + 1) - 1, window_y(v, y2 + 1) - 1, colour);
+}
+
+void view_line(int x1, int y1, int x2, int y2, uint32_t colour) {
+    const page_view& v = ed.page;
+    const int half = v.zoom / 2;
+    mark_line(window_x(v, x1) + half, window_y(v, y1) + half, window_x(v, x2) + half, window_y(v, y2) + half,
+              colour);
+}
+
+bool on_common_key(int key, int mods) {
+    const bool shift = mods & MOD_SHIFT;
+    switch (key) {
+        case KEY_F1:
+            ed.help = !ed.help;
+            ed.overlay_dirty = true;
+            return true;
+        case KEY_F5:
+            end_drag_on_key();
+            play(shift);
+            return true;
+        case CTRL_S:
+            end_drag_on_key();
+            save();
+            return true;
+        case CTRL_Z:
+        case CTRL_Y: {
+            end_drag_on_key();
+            ed.typing = false;
+            int16_t room = ed.room;
+            const bool forward = key == CTRL_Y || shift;
+            const bool stepped = forward ? redo_round(ed.rs, &room) : undo_round(ed.rs, &room);
+            after_history_step(stepped, room, forward ? "nothing to redo" : "nothing to undo");
+            return true;
         }
-        ed.disk_text = text;
-        ed.disk_missing = false;
-    } else if (is_regular_file(ed.file.c_str())) {
-        std::fprintf(stderr, "nidrel-tool: %s: %s\n", ed.file.c_str(), why.c_str());
+        case 'f':
+        case 'F':
+            if (ed.door.active || ed.typing) return false;
+            ed.panel_folded = !ed.panel_folded;
+            ed.overlay_dirty = true;
+            return true;
+        case 'p':
+        case 'P':
+            if (ed.door.active || ed.typing) return false;
+            ed.panel_top = !ed.panel_top;
+            ed.overlay_dirty = true;
+            return true;
+        case 'n':
+        case 'N':
+            if (ed.door.active || ed.typing) return false;
+            ed.message.clear();
+            if (!ed.findings.empty()) ed.finding = (ed.finding + 1) % static_cast<int>(ed.findings.size());
+            ed.overlay_dirty = true;
+            return true;
+        case KEY_ESCAPE:
+            if (ed.drag != DRAG_NONE || ed.help || ed.door.active || ed.picker || ed.typing || ed.view == VIEW_ART ||
+                ed.delete_asked >= 0)
+                return false;
+            leave_or_ask();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// --- The session ----------------------------------------------------------------
+
+int edit_round_files(int16_t round, int16_t room) {
+    ed = editor{};
+    std::string why;
+    if (!load_round(round, room, &ed.rs, &why)) {
+        std::fprintf(stderr, "nidrel-tool: %s\n", why.c_str());
         return 1;
-    } else {
-        design = empty_room(standard_colours(), "New");
-        text.clear();
+    }
+    if (ed.rs.now.rooms.empty()) {
+        std::fprintf(stderr, "nidrel-tool: round %d has no room files here (nidrel-tool new %d makes a round)\n",
+                     round, round);
+        return 1;
     }
     const std::string image = image_file_name(round);
     if (!is_regular_file(image.c_str())) {
         std::fprintf(stderr, "nidrel-tool: %s: the round's artwork is needed\n", image.c_str());
         return 1;
     }
-    ed.s = open_session(design, text);
-    ed.piece = design.pieces.empty() ? -1 : 0;
+    if (room < 0) {
+        ed.room = in_round(1) ? 1 : ed.rs.now.rooms.begin()->first;
+        ed.view = VIEW_MAP;
+    } else {
+        open_room(room);
+    }
 
     round_number = round;
     item_rarity = difficulty_table[difficulty_index][0];
@@ -711,19 +512,13 @@ int edit_room_file(int16_t round, int16_t room) {
         setactivepage(ART_PAGE);
         load_image();
         setactivepage(0);
-        const std::string maze = maze_file_name(round);
-        if (is_regular_file(maze.c_str())) {
-            load_maze();
-            if (room >= 0 && room < ROOM_LIMIT)
-                for (int16_t e = 0; e < 4; ++e) ed.exits[e] = next_room(room, e);
-        }
         clear_doors();
         grab_sprites();
     } catch (const program_exit& ending) {
         std::fflush(stdout);
         return ending.status;
     }
-    if (!make_scratch_round(round, room, ed.exits, room_text(ed.s.room), &ed.scratch, &why))
+    if (!make_scratch_round(round, &ed.mirror, &why) || !make_scratch_round(round, &ed.solo, &why))
         std::fprintf(stderr, "nidrel-tool: no scratch round for play and checks: %s\n", why.c_str());
 
     const end_request_handler before = set_end_request_handler(on_close_request);
@@ -736,17 +531,31 @@ int edit_room_file(int16_t round, int16_t room) {
                 leave_or_ask();
                 ed.overlay_dirty = true;
             }
-            while (!ed.leave && kbhit()) {
+            // The mouse first (kbhit lets the window queue its events): a key
+            // then acts where the pointer came to.
+            const bool key_waiting = kbhit() != 0;
+            pointer_event event;
+            while (!ed.leave && next_pointer_event(&event)) on_pointer(event);
+            while (!ed.leave && key_waiting && kbhit()) {
                 int key = getch();
                 if (key == 0) key = EXTENDED + getch();
                 on_key(key);
             }
-            pointer_event event;
-            while (!ed.leave && next_pointer_event(&event)) on_pointer(event);
+            // The room in hand is always one of the round's.
+            if (!in_round(ed.room)) {
+                ed.room = in_round(1) ? 1 : ed.rs.now.rooms.begin()->first;
+                if (ed.view != VIEW_MAP) open_room(ed.room);
+            }
             const uint64_t now = platform::now_us();
-            if (ed.drag == DRAG_NONE && !ed.typing && (!ed.ever_checked || !(ed.checked == ed.s.room)) &&
-                now - ed.changed_at >= CHECK_AFTER_US)
-                run_check();
+            const bool stale = !ed.ever_checked || !(ed.checked == ed.rs.now) || ed.checked_room != ed.room ||
+                               (ed.checked_view == VIEW_MAP) != (ed.view == VIEW_MAP);
+            if (ed.drag == DRAG_NONE && !ed.typing && stale && now - ed.changed_at >= CHECK_AFTER_US) run_check();
+            if (ed.view == VIEW_MAP && ed.map_dirty && sync(ed.mirror, round_files())) {
+                ed.map = map_scratch_round(ed.mirror);
+                ++ed.map_generation;
+                ed.map_dirty = false;
+                ed.overlay_dirty = true;
+            }
             if (ed.page_dirty) {
                 draw_page();
                 ed.page_dirty = false;
@@ -764,7 +573,8 @@ int edit_room_file(int16_t round, int16_t room) {
     set_pointer_input(false);
     clear_overlay();
     set_end_request_handler(before);
-    remove_scratch_round(&ed.scratch);
+    remove_scratch_round(&ed.mirror);
+    remove_scratch_round(&ed.solo);
     closegraph();
     free_title_frames();
     return status;

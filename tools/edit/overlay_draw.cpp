@@ -14,17 +14,35 @@ constexpr int TEXT_NUM = 4, TEXT_DEN = 10;
 
 int scaled(int v) { return (v * TEXT_NUM + (v >= 0 ? TEXT_DEN / 2 : -TEXT_DEN / 2)) / TEXT_DEN; }
 
+// The colour laid over what the overlay holds there: a mark drawn over the
+// zoomed page or another mark lets it show through as its alpha says.
+uint32_t over(uint32_t top, uint32_t under) {
+    const uint32_t a = top >> 24, b = under >> 24;
+    if (a == 255 || b == 0) return top;
+    if (a == 0) return under;
+    uint32_t out = (a + b * (255 - a) / 255) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t t = top >> shift & 255, u = under >> shift & 255;
+        out |= ((t * a + u * (255 - a)) / 255) << shift;
+    }
+    return out;
+}
+
 }  // namespace
 
 void mark_pixel(int x, int y, uint32_t colour) {
     if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return;
-    overlay_pixels()[y * SCREEN_WIDTH + x] = colour;
+    uint32_t& p = overlay_pixels()[y * SCREEN_WIDTH + x];
+    p = over(colour, p);
 }
 
 void mark_fill(int x1, int y1, int x2, int y2, uint32_t colour) {
     if (!clip_box_to_screen(x1, y1, x2, y2)) return;
     for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) overlay_pixels()[y * SCREEN_WIDTH + x] = colour;
+        for (int x = x1; x <= x2; ++x) {
+            uint32_t& p = overlay_pixels()[y * SCREEN_WIDTH + x];
+            p = over(colour, p);
+        }
 }
 
 void mark_frame(int x1, int y1, int x2, int y2, uint32_t colour) {

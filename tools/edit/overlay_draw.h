@@ -1,5 +1,6 @@
 // Drawing the editor's marks and text into the window's overlay (ARGB, alpha
-// in the top byte), clipped to the page.
+// in the top byte), clipped to the page, each laid over what the overlay
+// holds there by its alpha.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -6,15 +6,11 @@
 
 #include <unistd.h>
 
+#include "core/program_end.h"
 #include "core/settings.h"
 #include "gamedata/file_names.h"
-#include "gamedata/artwork.h"
-#include "gamedata/door_table.h"
-#include "gamedata/maze.h"
-#include "gamedata/room.h"
 #include "gamedata/round_files.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "harness/tool_hooks.h"
 #include "platform/end_request.h"
@@ -24,28 +20,17 @@
 
 namespace {
 
-constexpr int16_t SCRATCH_ROOM = 1;
-constexpr int16_t SCRATCH_GOAL = 2;
-
-bool write(const std::string& path, const std::string& text, std::string* reason) {
-    std::string why;
-    if (save_file(path.c_str(), text, why)) return true;
-    *reason = path + ": " + why;
-    return false;
-}
 
 bool enter(const std::string& folder) { return chdir(folder.c_str()) == 0; }
 
-// The round's own artwork and maze, after the scratch round's.
-void reload_home_round(const scratch_round& scratch, int16_t round) {
-    if (!enter(scratch.home)) return;
-    round_number = round;
-    setactivepage(ART_PAGE);
-    load_image();
-    setactivepage(0);
-    if (is_regular_file(maze_file_name(round).c_str())) load_maze();
-    clear_doors();
-}
+// The scratch folder is the current directory while one lives; the round's
+// folder again afterwards, however it ends.
+struct inside {
+    const scratch_round& scratch;
+    bool entered;
+    explicit inside(const scratch_round& s) : scratch(s), entered(enter(s.folder)) {}
+    ~inside() { enter(scratch.home); }
+};
 
 // In play an end request (the window's close button) leaves the round as
 // Escape does; the editor then sees the request itself.
@@ -57,7 +42,7 @@ void escape_on_request() {
 
 // Once an attempt has ended, whatever key waits at a poll is dropped and
 // Escape given back in its place.
-bool attempt_ended = false;
+std::string attempt_end;
 void escape_for_every_key(uint64_t) {
     drop_waiting_keys();
     ungetch(KEY_ESCAPE);
@@ -65,7 +50,7 @@ void escape_for_every_key(uint64_t) {
 
 void watch_for_attempt_end(const char* event) {
     if (std::strncmp(event, "dead ", 5) == 0 || std::strncmp(event, "goal ", 5) == 0) {
-        attempt_ended = true;
+        attempt_end = event;
         set_input_source(escape_for_every_key);
     }
 }
@@ -74,14 +59,13 @@ void watch_for_attempt_end(const char* event) {
 
 void watch_scratch_play(bool on) {
     // The Escape given back for the last key is not left for the editor.
-    if (attempt_ended) drop_waiting_keys();
-    attempt_ended = false;
+    if (!attempt_end.empty()) drop_waiting_keys();
+    attempt_end.clear();
     set_input_source(nullptr);
     set_trace_observer(on ? watch_for_attempt_end : nullptr);
 }
 
-bool make_scratch_round(int16_t round, int16_t room, const int16_t exits[4],
-                        const std::string& room_text, scratch_round* scratch, std::string* reason) {
+bool make_scratch_round(int16_t round, scratch_round* scratch, std::string* reason) {
     char here[4096];
     if (!getcwd(here, sizeof here)) {
         *reason = std::strerror(errno);
@@ -95,73 +79,96 @@ bool make_scratch_round(int16_t round, int16_t room, const int16_t exits[4],
     scratch->folder = pattern;
     scratch->home = here;
     scratch->round = round;
-    scratch->room = room;
-    const std::string folder = scratch->folder + "/";
+    scratch->files.clear();
     const std::string image = image_file_name(round);
-    if (symlink((scratch->home + "/" + image).c_str(), (folder + image).c_str()) != 0) {
+    if (symlink((scratch->home + "/" + image).c_str(), (scratch->folder + "/" + image).c_str()) != 0) {
         *reason = image + ": " + std::strerror(errno);
         return false;
     }
-    std::string title_room, why;
-    if (!read_regular_file(room_file_name(0, round).c_str(), ROOM_FILE_LIMIT, title_room, why))
-        title_room = room_text;
-    std::string maze = std::to_string(SCRATCH_GOAL) + "\n" + std::to_string(SCRATCH_ROOM);
-    for (int e = 0; e < 4; ++e) {
-        maze += ' ';
-        maze += std::to_string(exits[e] == room ? SCRATCH_ROOM : SCRATCH_GOAL);
-    }
-    maze += "\n";
-    return write(folder + room_file_name(0, round), title_room, reason) &&
-           write(folder + maze_file_name(round), maze, reason) &&
-           write(folder + room_file_name(SCRATCH_GOAL, round), room_text, reason) &&
-           update_scratch_room(*scratch, round, room_text, reason);
+    return true;
 }
 
-bool update_scratch_room(const scratch_round& scratch, int16_t round, const std::string& room_text,
-                         std::string* reason) {
-    // A title room is checked as the title room, and played as room 1.
-    if (scratch.room == 0 && !write(scratch.folder + "/" + room_file_name(0, round), room_text, reason))
-        return false;
-    return write(scratch.folder + "/" + room_file_name(SCRATCH_ROOM, round), room_text, reason);
+bool update_scratch_round(scratch_round& scratch, const std::map<std::string, std::string>& files,
+                          std::string* reason) {
+    for (auto held = scratch.files.begin(); held != scratch.files.end();) {
+        if (files.count(held->first)) {
+            ++held;
+            continue;
+        }
+        unlink((scratch.folder + "/" + held->first).c_str());
+        held = scratch.files.erase(held);
+    }
+    for (const auto& [name, text] : files) {
+        const auto held = scratch.files.find(name);
+        if (held != scratch.files.end() && held->second == text) continue;
+        std::string why;
+        if (!save_file((scratch.folder + "/" + name).c_str(), text, why)) {
+            *reason = name + ": " + why;
+            scratch.files.erase(name);
+            return false;
+        }
+        scratch.files[name] = text;
+    }
+    return true;
 }
 
 void remove_scratch_round(scratch_round* scratch) {
     if (scratch->folder.empty()) return;
-    for (const std::string& name :
-         {room_file_name(0, scratch->round), room_file_name(SCRATCH_ROOM, scratch->round),
-          room_file_name(SCRATCH_GOAL, scratch->round), maze_file_name(scratch->round),
-          image_file_name(scratch->round)})
-        unlink((scratch->folder + "/" + name).c_str());
+    for (const auto& [name, text] : scratch->files) unlink((scratch->folder + "/" + name).c_str());
+    unlink((scratch->folder + "/" + image_file_name(scratch->round)).c_str());
     rmdir(scratch->folder.c_str());
     scratch->folder.clear();
+    scratch->files.clear();
 }
 
-std::vector<round_problem> check_scratch_room(const scratch_round& scratch, int16_t round) {
-    std::vector<round_problem> found;
-    if (!enter(scratch.folder)) return found;
-    const std::string name = room_file_name(scratch.room == 0 ? 0 : SCRATCH_ROOM, round);
-    for (round_problem& problem : check_round(round))
-        if (problem.file == name) found.push_back(std::move(problem));
-    enter(scratch.home);
-    return found;
+std::map<std::string, std::string> one_room_files(int16_t round, const std::string& room_text,
+                                                  const std::string& title_room_text, const bool closed[4]) {
+    constexpr int16_t ROOM = 1, GOAL = 2;
+    std::string maze = std::to_string(GOAL) + "\n" + std::to_string(ROOM);
+    for (int e = 0; e < 4; ++e) maze += " " + std::to_string(closed[e] ? ROOM : GOAL);
+    return {{room_file_name(0, round), title_room_text},
+            {room_file_name(1, round), room_text},
+            {room_file_name(2, round), room_text},
+            {maze_file_name(round), maze + "\n"}};
 }
 
-void play_scratch_round(const scratch_round& scratch, int16_t round) {
-    if (!enter(scratch.folder)) return;
+int16_t one_room_number(int16_t room) { return room == 0 ? 0 : 1; }
+
+std::vector<round_problem> check_scratch_round(const scratch_round& scratch, int drawn_room) {
+    const inside here(scratch);
+    if (!here.entered) return {};
+    return check_round(scratch.round, nullptr, drawn_room);
+}
+
+map_picture map_scratch_round(const scratch_round& scratch) {
+    const inside here(scratch);
+    if (!here.entered) return {};
+    return draw_round_map(scratch.round);
+}
+
+std::string play_scratch_round(const scratch_round& scratch) {
+    const int16_t round = scratch.round;
+    std::string end;
+    {
+        const inside here(scratch);
+        if (!here.entered) return "";
+        round_number = round;
+        close_asked = false;
+        const end_request_handler before = set_end_request_handler(escape_on_request);
+        reset_keyboard();
+        prepare_round();
+        score = 0.0f;
+        watch_scratch_play(true);
+        play_round();
+        end = attempt_end;
+        watch_scratch_play(false);
+        set_arrows_steer(false);
+        set_end_request_handler(before);
+    }
+    reset_keyboard();
     round_number = round;
-    close_asked = false;
-    const end_request_handler before = set_end_request_handler(escape_on_request);
-    reset_keyboard();
-    prepare_round();
-    score = 0.0f;
-    watch_scratch_play(true);
-    play_round();
-    watch_scratch_play(false);
-    set_arrows_steer(false);
-    set_end_request_handler(before);
-    reset_keyboard();
     score = 0.0f;
     energy = FULL_ENERGY;
-    reload_home_round(scratch, round);
     if (close_asked) request_end();
+    return end;
 }
