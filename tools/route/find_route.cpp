@@ -12,8 +12,8 @@
 // ends the game instead). It steers by the maze and by what the game shows:
 // while it waits it keeps walking a round of the doors that bring the goal
 // nearer, it goes for a door item placed in one of them (and for energy
-// items when low), and it leaves through an opened one, always by the route
-// of fewest ticks under the player's own wall rule.
+// items when not full), and it leaves through an opened one, always by the
+// route of fewest ticks under the player's own wall rule.
 //
 // --human plays like a person: every key it decides on lands a reaction time
 // later, give or take a little, and never sooner than a fixed gap after the
