@@ -56,7 +56,7 @@ void BM_play_tick(benchmark::State& state) {
     energy = 30000;  // never runs out during the run
     platform::srand(1);
     spawn_creatures();
-    const int period = difficulty_table[4][2];
+    const int period = difficulty_table[DIFFICULTY_ROWS - 1][CREATURE_PERIOD_COLUMN];
     int tick = 0;
     float value = 50000.0f;
     for (auto _ : state) {

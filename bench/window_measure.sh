@@ -79,7 +79,7 @@ for present in renderer surface; do
         # 280 of the page. The median of five starts.
         width=$((640 * scale)) height=$((480 * scale))
         printf 'wait 1\nkey esc\n' > "$work/quick"
-        first=$(for run in 1 2 3 4 5; do
+        first=$(for _ in 1 2 3 4 5; do
             (cd "$work/data" && NIDREL_SCRIPT="$work/quick" "${xvfb[@]}" "$grab" first-page \
                 $(((1280 - width) / 2)) $(((1024 - height) / 2 + 200 * scale)) "$width" $((80 * scale)) \
                 "$binary" 2> /dev/null)

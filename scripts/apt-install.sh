@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the set-up scripts: apt_install PACKAGE... installs those of the
 # Debian packages named that are not installed yet, with sudo when not root.
 apt_install() {

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each on a
-# copy of its committed corpus fuzz/corpus/NAME.
+# copy of its committed corpus fuzz/corpus/NAME. A target is
+# fuzz/NAME_fuzz.cpp, and has its corpus.
 #
 #   scripts/fuzz.sh [--time SECONDS] [--jobs N] [--merge] [NAME ...]
+#   scripts/fuzz.sh --check
 #     --time   seconds each target runs (default 30)
 #     --jobs   targets run at once (default 2)
 #     --merge  then merges what each run found into fuzz/corpus/NAME
 #              (-merge=1: only inputs that add coverage are taken)
-#     NAME     the targets to run (default: every folder of fuzz/corpus)
+#     NAME     the targets to run (default: every fuzz/NAME_fuzz.cpp)
+#     --check  only checks that every target has its corpus folder and
+#              every corpus folder its target
 #
 # Logs, run corpora and the inputs of crashes, leaks and hangs stay in
 # build-fuzz/ (fuzz-logs/, fuzz-corpus/, fuzz-artifacts/). Fails when a target
@@ -19,20 +23,40 @@ build="$top/build-fuzz"
 seconds=30
 jobs=2
 merge=0
+check_only=0
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --time) seconds=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --merge) merge=1; shift ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    --check) check_only=1; shift ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
-if [ ${#targets[@]} -eq 0 ]; then
-  for folder in "$top"/fuzz/corpus/*/; do targets+=("$(basename "$folder")"); done
+
+# Every target, from its source, and whether each has its corpus folder and
+# each corpus folder its target.
+all_targets=()
+for source in "$top"/fuzz/*_fuzz.cpp; do all_targets+=("$(basename "$source" _fuzz.cpp)"); done
+mismatched=0
+for name in "${all_targets[@]}"; do
+  [ -d "$top/fuzz/corpus/$name" ] ||
+    { echo "fuzz.sh: fuzz/${name}_fuzz.cpp has no corpus folder fuzz/corpus/$name" >&2; mismatched=1; }
+done
+for folder in "$top"/fuzz/corpus/*/; do
+  name=$(basename "$folder")
+  [ -f "$top/fuzz/${name}_fuzz.cpp" ] ||
+    { echo "fuzz.sh: fuzz/corpus/$name has no target fuzz/${name}_fuzz.cpp" >&2; mismatched=1; }
+done
+[ "$mismatched" -eq 0 ] || exit 1
+if [ "$check_only" -eq 1 ]; then
+  echo "fuzz.sh: ${#all_targets[@]} targets, each with its corpus"
+  exit 0
 fi
+[ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
 cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DNIDREL_FUZZ=ON -DNIDREL_TOOLS=OFF -DNIDREL_TESTS=OFF >/dev/null

@@ -13,6 +13,7 @@ jobs=$(nproc)
 
 # Debian's flags, as a package build would use them.
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+# shellcheck disable=SC2153  # CPPFLAGS is one of the flags the eval sets
 export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
 rm -rf "$build"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \

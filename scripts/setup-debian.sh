@@ -10,6 +10,7 @@ case "${1:-}" in
   "" | --play) ;;
   *) echo "usage: setup-debian.sh [--play]" >&2; exit 2 ;;
 esac
+# shellcheck source=apt-install.sh
 . "$top/scripts/apt-install.sh"
 
 # The compiler and build tools, SDL2 for the window, libpng for snapshots,
@@ -20,13 +21,14 @@ if [ "${1:-}" = "--play" ]; then
   exit 0
 fi
 
-# The tests and benchmarks, the window tests under Xvfb, fuzzing with clang,
-# the package and its checks, and the web build and its tests: Debian's
-# emscripten, chromium and (where no node is installed yet) nodejs and npm.
+# The tests and benchmarks, the window tests under Xvfb, shellcheck for the
+# scripts, fuzzing with clang, the package and its checks, and the web build
+# and its tests: Debian's emscripten, chromium and (where no node is
+# installed yet) nodejs and npm.
 # A node from elsewhere brings its own npm, which Debian's npm package would
 # conflict with.
 packages=("${play_packages[@]}"
-          libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev clang libclang-rt-dev
+          libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev shellcheck clang libclang-rt-dev
           dpkg-dev file lintian desktop-file-utils appstream man-db emscripten chromium)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)

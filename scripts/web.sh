@@ -50,6 +50,7 @@ command -v node >/dev/null || need+=(nodejs)
 # A browser to play in, where there is none (not for a build alone).
 [ "${1:-}" = "--build-only" ] || command -v chromium >/dev/null || command -v x-www-browser >/dev/null || command -v firefox >/dev/null ||
   need+=(chromium)
+# shellcheck source=apt-install.sh
 . "$top/scripts/apt-install.sh"
 [ ${#need[@]} -eq 0 ] || apt_install "${need[@]}"
 

@@ -48,11 +48,14 @@ run_case() {
 
 # Moves the first place of the first piece of room 2 of round 0 one pixel
 # to the right.
-move_a_place='awk '\''NR > 17 && NF == 2 && $1 != -1 && !done { $1 = $1 + 1; done = 1 } { print }'\'' 2.0 >2.0.new
-  cmp -s 2.0 2.0.new && exit 1; mv 2.0.new 2.0'
+move_a_place() {
+  awk 'NR > 17 && NF == 2 && $1 != -1 && !done { $1 = $1 + 1; done = 1 } { print }' 2.0 >2.0.new
+  if cmp -s 2.0 2.0.new; then return 1; fi
+  mv 2.0.new 2.0
+}
 
 run_case unchanged 0 "" ":"
-run_case room_edited 0 "" "$move_a_place"
+run_case room_edited 0 "" move_a_place
 run_case maze_edited 0 "" "sed -i '2s/.*/0 2 2 2 2/' maze.1; ! cmp -s maze.1 \"\$data/maze.1\""
 run_case image_changed 1 "image.0 differs from data/image.0" \
   "printf 'x' | dd of=image.0 bs=1 seek=5000 conv=notrunc status=none; ! cmp -s image.0 \"\$data/image.0\""

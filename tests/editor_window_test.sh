@@ -12,6 +12,7 @@ set -euo pipefail
 binary=$(realpath "$1")
 source_dir=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=window_needs.sh
 . "$here/window_needs.sh"
 window_needs editor_window_test "$source_dir" xvfb-run xdotool
 
@@ -80,6 +81,7 @@ log "status $?"
 DRIVE
 chmod +x "$work/drive"
 
+# shellcheck source=window_env.sh
 . "$here/window_env.sh"
 export NIDREL_SCALE=2
 

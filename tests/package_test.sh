@@ -37,7 +37,7 @@ mkdir -p "$work"
 "$top/scripts/package.sh" "$work/build" > "$work/package.log" 2>&1 ||
   { tail -30 "$work/package.log"; fail "the package did not build"; }
 debs=("$work"/build/nidrel_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single package built"
+{ [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "no single package built"
 deb=${debs[0]}
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
@@ -79,7 +79,7 @@ trap restore EXIT
 
 apt_get install -y --no-install-recommends "$deb" > "$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "apt-get could not install the package"; }
-[ -x /usr/games/nidrel ] && [ -x /usr/games/nidrel-tool ] || fail "the programs are not installed"
+{ [ -x /usr/games/nidrel ] && [ -x /usr/games/nidrel-tool ]; } || fail "the programs are not installed"
 [ -f /usr/share/games/nidrel/0.0 ] || fail "the rounds are not installed"
 
 # The installed game, run as a player would: only the system's PATH, a fresh
@@ -103,7 +103,7 @@ data="$home/.local/share/nidrel"
 [ -f "$data/hiscores.dat" ] || fail "no table in $data"
 [ "$(readlink "$data/0.0")" = /usr/share/games/nidrel/0.0 ] || fail "round 0 is not linked"
 [ -z "$(ls -A "$empty")" ] || fail "the game wrote into the folder it was started in"
-echo "demo replayed; $data holds: $(ls "$data" | tr '\n' ' ')"
+echo "demo replayed; $data holds: $(cd "$data" && printf '%s ' *)"
 
 # A round of the user's own, numbered after the shipped ones, made from the
 # installed rounds, is played.
@@ -140,5 +140,5 @@ done
 restore
 trap - EXIT
 state | cmp -s "$work/before" - || { state | diff "$work/before" -; fail "packages left installed"; }
-[ ! -e /usr/games/nidrel ] && [ ! -e /usr/share/games/nidrel ] || fail "files left after purge"
+{ [ ! -e /usr/games/nidrel ] && [ ! -e /usr/share/games/nidrel ]; } || fail "files left after purge"
 echo "purged; the machine's packages are as before"

@@ -20,17 +20,19 @@ tool=$(realpath "$2")
 source_dir=$(realpath "$3")
 make_demo=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=window_needs.sh
 . "$here/window_needs.sh"
 window_needs record_window_test "$source_dir" xvfb-run xdotool
 
 work=$(mktemp -d)
 # KEEP_WORK=1 keeps the scratch folder for a look after a failure.
 trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+# shellcheck source=window_env.sh
 . "$here/window_env.sh"
 unset NIDREL_SCRIPT NIDREL_RECORD NIDREL_REPLAY
 
 fresh_rounds() {
-    rm -rf "$work/$1"
+    rm -rf "${work:?}/${1:?}"
     cp -r "$data" "$work/$1"
     rm -f "$work/$1/hiscores.dat"
 }

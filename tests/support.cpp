@@ -24,6 +24,7 @@
 #include "platform/data_dir.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/png.h"
 #include "harness/harness.h"
 
 void start_headless_graphics() {
@@ -340,33 +341,17 @@ fixture_round sound_fixture_round() {
 }
 
 bool read_png(const std::string& path, decoded_png* out) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_uint_32 width, height;
-    png_get_IHDR(png, info, &width, &height, &out->bit_depth, &out->colour_type, nullptr, nullptr,
-                 nullptr);
-    out->width = static_cast<int>(width);
-    out->height = static_cast<int>(height);
-    png_colorp entries = nullptr;
-    int count = 0;
-    if (png_get_PLTE(png, info, &entries, &count)) out->palette.assign(entries, entries + count);
-    out->has_transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    const std::size_t row_bytes = png_get_rowbytes(png, info);
-    out->pixels.resize(row_bytes * height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        png_read_row(png, &out->pixels[y * row_bytes], nullptr);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
+    png_picture picture;
+    std::string reason;
+    if (!decode_png(read_file(path), png_rows::stored, picture, reason)) return false;
+    out->width = picture.width;
+    out->height = picture.height;
+    out->bit_depth = picture.bit_depth;
+    out->colour_type = picture.colour_type;
+    out->has_transparency = picture.has_transparency;
+    out->palette.clear();
+    for (const rgb8& c : picture.palette) out->palette.push_back({c.red, c.green, c.blue});
+    out->pixels = std::move(picture.pixels);
     return true;
 }
 

@@ -125,5 +125,6 @@ struct decoded_png {
     std::vector<uint8_t> pixels;
 };
 
-// Reads a PNG without transformations; false when libpng rejects it.
+// Reads a PNG as it is stored (decode_png's png_rows::stored); false when
+// libpng rejects it.
 bool read_png(const std::string& path, decoded_png* out);

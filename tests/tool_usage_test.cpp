@@ -6,8 +6,8 @@
 
 namespace {
 
-const std::vector<std::string> commands = {"render", "check", "convert", "map",
-                                           "new",    "edit",  "verify",  "route"};
+const std::vector<std::string> commands = {"render", "check",  "convert", "map",  "new",
+                                           "edit",   "verify", "route",   "help"};
 
 }  // namespace
 

@@ -13,7 +13,6 @@
 // WINDOW is an X window id as xdotool prints it, or "root".
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +22,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/png.h"
 
 namespace {
 
@@ -82,59 +84,35 @@ bool grab_window(Window window, picture& out) {
     return true;
 }
 
+// A snapshot is read up to this size; a page's PNG is far smaller.
+constexpr std::size_t SNAPSHOT_FILE_LIMIT = std::size_t{16} << 20;
+
 // A palette PNG of the page: indices and their colours.
 bool read_snapshot(const char* path, std::vector<uint8_t>& indices, uint32_t colours[256]) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
+    std::string bytes, reason;
+    png_picture png;
+    if (!read_regular_file(path, SNAPSHOT_FILE_LIMIT, bytes, reason) ||
+        !decode_png(bytes, png_rows::stored, png, reason) || png.colour_type != PNG_COLOUR_PALETTE ||
+        png.bit_depth != 8 || png.width != SCREEN_WIDTH || png.height != SCREEN_HEIGHT)
         return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_colorp entries = nullptr;
-    int count = 0;
-    png_get_PLTE(png, info, &entries, &count);
-    for (int i = 0; i < count; ++i)
-        colours[i] = uint32_t{entries[i].red} << 16 | uint32_t{entries[i].green} << 8 | entries[i].blue;
-    indices.resize(SCREEN_WIDTH * SCREEN_HEIGHT);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) png_read_row(png, &indices[y * SCREEN_WIDTH], nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
+    for (std::size_t i = 0; i < png.palette.size(); ++i)
+        colours[i] = uint32_t{png.palette[i].red} << 16 | uint32_t{png.palette[i].green} << 8 |
+                     png.palette[i].blue;
+    indices = std::move(png.pixels);
     return true;
 }
 
+// The picture as an RGB PNG.
 bool write_png(const char* path, const picture& p) {
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(p.width) * p.height * 3);
+    for (std::size_t i = 0; i < p.rgb.size(); ++i) {
+        rgb[i * 3] = static_cast<uint8_t>(p.rgb[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(p.rgb[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(p.rgb[i]);
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(p.width) * 3);
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const uint32_t c = p.rgb[static_cast<std::size_t>(y) * p.width + x];
-            row[x * 3] = static_cast<png_byte>(c >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(c >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(c);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    std::string bytes, reason;
+    return encode_png(p.width, p.height, rgb.data(), nullptr, 0, bytes, reason) &&
+           save_file(path, bytes, reason);
 }
 
 int compare(Window window, const char* snapshot) {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced first by the tests that open a real window: finds the default
 # rounds and checks the programs the test drives the window with.
 # window_needs NAME SOURCE_DIR PROGRAM...: sets data to SOURCE_DIR/data, or

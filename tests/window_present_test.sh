@@ -12,6 +12,7 @@ grab=$(realpath "$2")
 source_dir=$(realpath "$3")
 keep=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=window_needs.sh
 . "$here/window_needs.sh"
 window_needs window_present_test "$source_dir" xvfb-run xdotool
 
@@ -54,6 +55,7 @@ wait "$game" || fail "game status $?"
 DRIVE
 chmod +x "$work/drive"
 
+# shellcheck source=window_env.sh
 . "$here/window_env.sh"
 export NIDREL_SCRIPT="$work/script"
 

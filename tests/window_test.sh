@@ -8,6 +8,7 @@ set -euo pipefail
 binary=$(realpath "$1")
 source_dir=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=window_needs.sh
 . "$here/window_needs.sh"
 window_needs window_test "$source_dir" xvfb-run xdotool
 
@@ -31,6 +32,7 @@ wait "$game"
 DRIVE
 chmod +x "$work/drive"
 
+# shellcheck source=window_env.sh
 . "$here/window_env.sh"
 export NIDREL_SCRIPT="$work/script"
 export NIDREL_TRACE="$work/trace"
@@ -51,7 +53,7 @@ fail() {
 [ -s "$work/data/hiscores.dat" ] || fail "hiscores.dat was not written"
 grep -qE '^[0-9]+ screen title$' "$work/trace" || fail "the title screen was not reached"
 tail -n 1 "$work/trace" | grep -qE '^[0-9]+ end 0$' || fail "the trace does not end with end 0"
-shots=$(cd "$work/data" && ls nidrel-*.png 2> /dev/null | sort)
+shots=$(find "$work/data" -maxdepth 1 -name 'nidrel-*.png' -printf '%f\n' | sort)
 [ "$(echo "$shots" | grep -c .)" -eq 2 ] || fail "F12 twice gave these snapshots: ${shots:-none}"
 plain=$(echo "$shots" | grep -E '^nidrel-[0-9]{8}-[0-9]{6}\.png$' || true)
 case "$(echo "$plain" | grep -c .)" in

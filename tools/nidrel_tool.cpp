@@ -1,6 +1,6 @@
 // nidrel-tool: commands for round authors, run in a round directory.
 //   nidrel-tool render ROUND ROOM [ROOM ...] OUT.png
-// shows each room in turn as the game does (energy 200, score 0, every door
+// shows each room in turn as the game does (full energy, score 0, every door
 // closed) on the headless driver and writes a snapshot of the last.
 //   nidrel-tool check ROUND
 // lists the problems of a round's files (tool_check.cpp).
@@ -41,49 +41,6 @@
 #include "tool_verify.h"
 
 namespace {
-
-const char render_usage[] =
-    "  nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n"
-    "                                        shows each room in turn as the game does\n"
-    "                                        and writes a PNG of the last\n";
-const char check_usage[] =
-    "  nidrel-tool check ROUND               every problem of the round, one a line\n";
-
-// Each command's usage, in the order the usage lists them.
-const struct {
-    const char* name;
-    const char* text;
-} commands[] = {
-    {"render", render_usage}, {"check", check_usage},   {"convert", convert_usage},
-    {"map", map_usage},       {"new", new_usage},       {"renumber", renumber_usage},
-    {"edit", edit_usage},     {"verify", verify_usage}, {"route", route_usage},
-};
-
-void print_usage(std::FILE* to) {
-    std::fprintf(to, "usage: nidrel-tool COMMAND ..., run in the folder of a round:\n");
-    for (const auto& command : commands) std::fputs(command.text, to);
-    std::fprintf(to, "  nidrel-tool help [COMMAND]            this text, or one command's\n");
-}
-
-// The usage after a mistake.
-int usage() {
-    print_usage(stderr);
-    return 2;
-}
-
-// --help, help, or help COMMAND: the usage on standard output.
-int help(int argc, char** argv) {
-    if (argc == 2) {
-        print_usage(stdout);
-        return 0;
-    }
-    for (const auto& command : commands)
-        if (argc == 3 && std::strcmp(argv[2], command.name) == 0) {
-            std::printf("usage:\n%s", command.text);
-            return 0;
-        }
-    return usage();
-}
 
 bool number_in(const char* text, long low, long high, long& value) {
     if (!*text || std::strlen(text) > 6) return false;
@@ -131,54 +88,101 @@ int convert_room(int16_t round, int16_t room, const std::string& folder, const c
     return render(round, {room}, target.c_str());
 }
 
+int run_render(int argc, char** argv) {
+    long value = 0;
+    if (argc < 3 || !number_in(argv[0], 0, 32767, value)) return -1;
+    const int16_t round = static_cast<int16_t>(value);
+    std::vector<int16_t> rooms;
+    for (int i = 1; i < argc - 1; ++i) {
+        if (!number_in(argv[i], 0, ROOM_LIMIT - 1, value)) return -1;
+        rooms.push_back(static_cast<int16_t>(value));
+    }
+    if (!start_headless()) return 2;
+    return render(round, rooms, argv[argc - 1]);
+}
+
+int run_convert(int argc, char** argv) {
+    if (argc != 2) return -1;
+    if (!start_headless()) return 2;
+    int16_t round = 0, room = 0;
+    std::string folder;
+    if (room_file_argument(argv[0], &round, &room, &folder))
+        return convert_room(round, room, folder, argv[1]);
+    const int status = convert_art(argv[0], argv[1]);
+    return status == 2 ? -1 : status;
+}
+
+int run_map(int argc, char** argv) {
+    long value = 0;
+    if (argc != 2 || !number_in(argv[0], 0, 32767, value)) return -1;
+    if (!start_headless()) return 2;
+    return map_round(static_cast<int16_t>(value), argv[1]);
+}
+
+int run_verify(int argc, char** argv) { return argc == 1 ? verify_recording(argv[0]) : -1; }
+
+int run_route(int argc, char** argv) { return find_route("nidrel-tool route", argc, argv); }
+
+int run_help(int argc, char** argv);
+
+const char render_usage[] =
+    "  nidrel-tool render ROUND ROOM [ROOM ...] OUT.png\n"
+    "                                        shows each room in turn as the game does\n"
+    "                                        and writes a PNG of the last\n";
+const char check_usage[] =
+    "  nidrel-tool check ROUND               every problem of the round, one a line\n";
+const char help_usage[] =
+    "  nidrel-tool help [COMMAND]            this text, or one command's\n";
+
+// The commands, in the order the usage lists them. Each is given the
+// arguments after its name and returns the exit status, or -1 for arguments
+// it does not take (the usage then goes to standard error, with status 2).
+const struct {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* usage;
+} commands[] = {
+    {"render", run_render, render_usage},     {"check", tool_check, check_usage},
+    {"convert", run_convert, convert_usage},  {"map", run_map, map_usage},
+    {"new", new_round, new_usage},            {"renumber", renumber_round, renumber_usage},
+    {"edit", tool_edit, edit_usage},          {"verify", run_verify, verify_usage},
+    {"route", run_route, route_usage},        {"help", run_help, help_usage},
+};
+
+void print_usage(std::FILE* to) {
+    std::fprintf(to, "usage: nidrel-tool COMMAND ..., run in the folder of a round:\n");
+    for (const auto& command : commands) std::fputs(command.usage, to);
+}
+
+// The usage after a mistake.
+int usage() {
+    print_usage(stderr);
+    return 2;
+}
+
+// help, or help COMMAND: the usage on standard output.
+int run_help(int argc, char** argv) {
+    if (argc == 0) {
+        print_usage(stdout);
+        return 0;
+    }
+    for (const auto& command : commands)
+        if (argc == 1 && std::strcmp(argv[0], command.name) == 0) {
+            std::printf("usage:\n%s", command.usage);
+            return 0;
+        }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
-        return help(argc, argv);
-    if (argc >= 2 && std::strcmp(argv[1], "help") == 0) return help(argc, argv);
-    if (argc >= 2 && std::strcmp(argv[1], "route") == 0)
-        return find_route("nidrel-tool route", argc - 2, argv + 2);
-    if (argc >= 2 && std::strcmp(argv[1], "check") == 0) return tool_check(argc, argv);
-    if (argc >= 2 && std::strcmp(argv[1], "new") == 0) {
-        const int status = new_round(argc - 2, argv + 2);
-        return status < 0 ? usage() : status;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "renumber") == 0) {
-        const int status = renumber_round(argc - 2, argv + 2);
-        return status < 0 ? usage() : status;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "edit") == 0) {
-        const int status = tool_edit(argc - 2, argv + 2);
-        return status < 0 ? usage() : status;
-    }
-    if (argc == 3 && std::strcmp(argv[1], "verify") == 0) return verify_recording(argv[2]);
-    long value = 0;
-    if (argc == 4 && std::strcmp(argv[1], "convert") == 0) {
-        if (!start_headless()) return 2;
-        int16_t round = 0, room = 0;
-        std::string folder;
-        if (room_file_argument(argv[2], &round, &room, &folder))
-            return convert_room(round, room, folder, argv[3]);
-        const int status = convert_art(argv[2], argv[3]);
-        return status == 2 ? usage() : status;
-    }
-    if (argc == 4 && std::strcmp(argv[1], "map") == 0) {
-        if (!number_in(argv[2], 0, 32767, value)) return usage();
-        if (!start_headless()) return 2;
-        return map_round(static_cast<int16_t>(value), argv[3]);
-    }
-    if (argc < 5 || std::strcmp(argv[1], "render") != 0) return usage();
-    if (!number_in(argv[2], 0, 32767, value)) return usage();
-    const int16_t round = static_cast<int16_t>(value);
-    std::vector<int16_t> rooms;
-    for (int i = 3; i < argc - 1; ++i) {
-        if (!number_in(argv[i], 0, ROOM_LIMIT - 1, value)) return usage();
-        rooms.push_back(static_cast<int16_t>(value));
-    }
-    setenv("NIDREL_VIDEO", "headless", 1);
-    unsetenv("NIDREL_SHOT");
-    unsetenv("NIDREL_SCRIPT");
-    if (!harness_start()) return 2;
-    return render(round, rooms, argv[argc - 1]);
+        return run_help(0, nullptr);
+    for (const auto& command : commands)
+        if (argc >= 2 && std::strcmp(argv[1], command.name) == 0) {
+            const int status = command.run(argc - 2, argv + 2);
+            return status < 0 ? usage() : status;
+        }
+    return usage();
 }

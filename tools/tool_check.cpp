@@ -14,7 +14,7 @@
 #include "authoring/round_check.h"
 
 int tool_check(int argc, char** argv) {
-    const char* text = argc == 3 ? argv[2] : "";
+    const char* text = argc == 1 ? argv[0] : "";
     bool digits = *text && std::strlen(text) <= 5;
     for (const char* p = text; *p; ++p) digits = digits && *p >= '0' && *p <= '9';
     const long round = digits ? std::strtol(text, nullptr, 10) : -1;

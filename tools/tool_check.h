@@ -1,5 +1,5 @@
 // nidrel-tool check ROUND: the round's problems, one a line.
 #pragma once
 
-// argv[1] is "check"; returns the exit status.
+// Given the arguments after "check"; returns the exit status.
 int tool_check(int argc, char** argv);

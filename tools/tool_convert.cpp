@@ -17,10 +17,7 @@
 // appearance, reading rows top to bottom.
 #include "tool_convert.h"
 
-#include <png.h>
-
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,6 +33,7 @@
 #include "gamedata/text_reader.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/png.h"
 #include "platform/snapshot.h"
 
 const char convert_usage[] =
@@ -184,85 +182,26 @@ struct read_picture {
     bool indexed = false;
     int entries = 0;
     std::vector<uint8_t> pixels;
-    std::vector<png_bytep> rows;
 };
-
-struct png_input {
-    std::jmp_buf jump;
-    const std::string* bytes;
-    std::size_t pos;
-    char reason[200];
-};
-
-void on_read_error(png_structp png, png_const_charp message) {
-    auto* input = static_cast<png_input*>(png_get_error_ptr(png));
-    if (input->reason[0] == '\0') std::snprintf(input->reason, sizeof input->reason, "%s", message);
-    std::longjmp(input->jump, 1);
-}
-
-void on_read_warning(png_structp, png_const_charp) {}
-
-void on_read(png_structp png, png_bytep data, png_size_t length) {
-    auto* input = static_cast<png_input*>(png_get_io_ptr(png));
-    if (length > input->bytes->size() - input->pos) png_error(png, "the file ends early");
-    std::memcpy(data, input->bytes->data() + input->pos, length);
-    input->pos += length;
-}
 
 // Decodes bytes into picture; stops after the header when the size is not
-// the page's. Kept free of objects with destructors, since libpng reports
-// errors by longjmp; the buffers belong to the caller.
-bool decode_png(const std::string* bytes, read_picture* picture, char* reason,
-                std::size_t reason_size) {
-    png_input input;
-    input.bytes = bytes;
-    input.pos = 0;
-    input.reason[0] = '\0';
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, on_read_error, on_read_warning);
-    if (png == nullptr) {
-        std::snprintf(reason, reason_size, "cannot set up the PNG reader");
+// the page's. False with the reason when the PNG cannot be read.
+bool decode_picture(const std::string& bytes, read_picture& picture, std::string& reason) {
+    png_picture png;
+    if (!decode_png(bytes, png_rows::none, png, reason)) return false;
+    picture.width = png.width;
+    picture.height = png.height;
+    if (png.width != SCREEN_WIDTH || png.height != SCREEN_HEIGHT) return true;
+    const int count = static_cast<int>(png.palette.size());
+    picture.indexed = png.colour_type == PNG_COLOUR_PALETTE && count > 0 && count <= COLOUR_COUNT;
+    picture.entries = picture.indexed ? count : 0;
+    if (!decode_png(bytes, picture.indexed ? png_rows::bytes : png_rows::rgb16, png, reason))
+        return false;
+    if (png.row_bytes != std::size_t{SCREEN_WIDTH} * (picture.indexed ? 1 : 6)) {
+        reason = "unexpected row layout";
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(input.jump) != 0) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::snprintf(reason, reason_size, "%s",
-                      input.reason[0] ? input.reason : "cannot set up the PNG reader");
-        return false;
-    }
-    png_set_read_fn(png, &input, on_read);
-    png_read_info(png, info);
-    picture->width = static_cast<int>(png_get_image_width(png, info));
-    picture->height = static_cast<int>(png_get_image_height(png, info));
-    if (picture->width != SCREEN_WIDTH || picture->height != SCREEN_HEIGHT) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return true;
-    }
-    png_colorp entries = nullptr;
-    int count = 0;
-    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
-        png_get_PLTE(png, info, &entries, &count) && count <= COLOUR_COUNT) {
-        picture->indexed = true;
-        picture->entries = count;
-        png_set_packing(png);
-    } else {
-        png_set_expand(png);
-        png_set_expand_16(png);
-        png_set_gray_to_rgb(png);
-        png_set_strip_alpha(png);
-    }
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const std::size_t row_bytes = png_get_rowbytes(png, info);
-    if (row_bytes != std::size_t{SCREEN_WIDTH} * (picture->indexed ? 1 : 6))
-        png_error(png, "unexpected row layout");
-    picture->pixels.resize(row_bytes * SCREEN_HEIGHT);
-    picture->rows.resize(SCREEN_HEIGHT);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) picture->rows[y] = &picture->pixels[y * row_bytes];
-    png_read_image(png, picture->rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
+    picture.pixels = std::move(png.pixels);
     return true;
 }
 
@@ -351,14 +290,13 @@ int png_to_artwork(const char* from, const char* to) {
         std::fprintf(stderr, "nidrel-tool: %s: %s\n", from, reason.c_str());
         return 1;
     }
-    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8)) {
+    if (!has_png_signature(bytes)) {
         std::fprintf(stderr, "nidrel-tool: %s: not a PNG file\n", from);
         return 1;
     }
     read_picture picture;
-    char fault[256] = "";
-    if (!decode_png(&bytes, &picture, fault, sizeof fault)) {
-        std::fprintf(stderr, "nidrel-tool: %s: not a readable PNG: %s\n", from, fault);
+    if (!decode_picture(bytes, picture, reason)) {
+        std::fprintf(stderr, "nidrel-tool: %s: not a readable PNG: %s\n", from, reason.c_str());
         return 1;
     }
     if (picture.width != SCREEN_WIDTH || picture.height != SCREEN_HEIGHT) {

@@ -5,7 +5,7 @@ int16_t speed_delay = 0;
 int16_t round_number = 0;
 int16_t auto_turn_off = 1;
 
-const int16_t difficulty_table[DIFFICULTY_ROWS][3] = {
+const int16_t difficulty_table[DIFFICULTY_ROWS][DIFFICULTY_COLUMNS] = {
     {50, 13, 6}, {400, 10, 6}, {750, 7, 3}, {1100, 4, 2}, {1450, 1, 2},
 };
 

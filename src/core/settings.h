@@ -13,10 +13,11 @@ constexpr int DIFFICULTY_ROWS = 5;
 constexpr int ITEM_RARITY_COLUMN = 0;
 constexpr int ITEM_LIFE_SPREAD_COLUMN = 1;
 constexpr int CREATURE_PERIOD_COLUMN = 2;
-extern const int16_t difficulty_table[DIFFICULTY_ROWS][3];
+constexpr int DIFFICULTY_COLUMNS = 3;
+extern const int16_t difficulty_table[DIFFICULTY_ROWS][DIFFICULTY_COLUMNS];
 
-extern int16_t item_rarity;       // column 0 of the difficulty row
-extern int16_t item_life_spread;  // column 1 of the difficulty row
+extern int16_t item_rarity;       // ITEM_RARITY_COLUMN of the difficulty row
+extern int16_t item_life_spread;  // ITEM_LIFE_SPREAD_COLUMN of the difficulty row
 extern int16_t play_max_x;        // largest x of the play area (639)
 extern int16_t play_max_y;        // largest y of the play area (459)
 

@@ -759,8 +759,6 @@ void window_close() {
     }
 }
 
-bool window_is_open() { return window != nullptr; }
-
 void window_service() {
     window_pump();
     window_present();

@@ -9,7 +9,6 @@
 // fits the desktop). On failure writes a reason into error and returns false.
 bool window_open(const display_settings& settings, char* error, int error_size);
 void window_close();
-bool window_is_open();
 // Handles waiting window events (keys into the keyboard buffer, the close
 // button as an end request, the driver's own keys).
 void window_pump();

@@ -112,8 +112,8 @@ void run_game(int argc, char** argv) {
     // is drawn.
     if (!check_recorded_files()) end_program(2);
     settle_start_round();
-    item_rarity = difficulty_table[difficulty_index][0];
-    item_life_spread = difficulty_table[difficulty_index][1];
+    item_rarity = difficulty_table[difficulty_index][ITEM_RARITY_COLUMN];
+    item_life_spread = difficulty_table[difficulty_index][ITEM_LIFE_SPREAD_COLUMN];
     init_graphics();
     prepare_round();
     load_high_scores();

@@ -1,8 +1,9 @@
-// PNG encoding with libpng, for the native build.
+// PNG encoding and decoding with libpng, for the native build.
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/png.h"
@@ -70,7 +71,98 @@ bool encode(int width, int height, const uint8_t* pixels, const rgb8* palette, i
     return true;
 }
 
+struct png_input {
+    std::jmp_buf jump;
+    const std::string* bytes;
+    std::size_t pos;
+    char reason[200];
+};
+
+void on_read_error(png_structp png, png_const_charp message) {
+    auto* input = static_cast<png_input*>(png_get_error_ptr(png));
+    if (input->reason[0] == '\0') std::snprintf(input->reason, sizeof input->reason, "%s", message);
+    std::longjmp(input->jump, 1);
+}
+
+void on_read(png_structp png, png_bytep data, png_size_t length) {
+    auto* input = static_cast<png_input*>(png_get_io_ptr(png));
+    if (length > input->bytes->size() - input->pos) png_error(png, "the file ends early");
+    std::memcpy(data, input->bytes->data() + input->pos, length);
+    input->pos += length;
+}
+
+// Kept free of objects with destructors, since libpng reports errors by
+// longjmp; the picture's buffers belong to the caller.
+bool decode(const std::string* bytes, png_rows rows, png_picture* picture, char* reason,
+            std::size_t reason_size) {
+    png_input input;
+    input.bytes = bytes;
+    input.pos = 0;
+    input.reason[0] = '\0';
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, on_read_error, on_png_warning);
+    if (png == nullptr) {
+        std::snprintf(reason, reason_size, "cannot set up the PNG reader");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(input.jump) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::snprintf(reason, reason_size, "%s",
+                      input.reason[0] ? input.reason : "cannot set up the PNG reader");
+        return false;
+    }
+    png_set_read_fn(png, &input, on_read);
+    png_read_info(png, info);
+    picture->width = static_cast<int>(png_get_image_width(png, info));
+    picture->height = static_cast<int>(png_get_image_height(png, info));
+    picture->bit_depth = png_get_bit_depth(png, info);
+    picture->colour_type = png_get_color_type(png, info);
+    picture->has_transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    png_colorp entries = nullptr;
+    int count = 0;
+    picture->palette.clear();
+    if (png_get_PLTE(png, info, &entries, &count))
+        for (int i = 0; i < count; ++i)
+            picture->palette.push_back({entries[i].red, entries[i].green, entries[i].blue});
+    picture->row_bytes = 0;
+    picture->pixels.clear();
+    if (rows == png_rows::none) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return true;
+    }
+    if (rows == png_rows::bytes) png_set_packing(png);
+    if (rows == png_rows::rgb16) {
+        png_set_expand(png);
+        png_set_expand_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_strip_alpha(png);
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const std::size_t row_bytes = png_get_rowbytes(png, info);
+    const std::size_t height = static_cast<std::size_t>(picture->height);
+    if (row_bytes > PNG_ROWS_LIMIT / height)
+        png_error(png, "the picture is too large to decode");
+    picture->row_bytes = row_bytes;
+    picture->pixels.resize(row_bytes * height);
+    for (int pass = 0; pass < passes; ++pass)
+        for (std::size_t y = 0; y < height; ++y)
+            png_read_row(png, &picture->pixels[y * row_bytes], nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 }  // namespace
+
+bool decode_png(const std::string& bytes, png_rows rows, png_picture& picture,
+                std::string& reason) {
+    char fault[256] = "";
+    if (decode(&bytes, rows, &picture, fault, sizeof fault)) return true;
+    reason = fault;
+    return false;
+}
 
 bool encode_png(int width, int height, const uint8_t* pixels, const rgb8* palette, int entries,
                 std::string& bytes, std::string& reason) {

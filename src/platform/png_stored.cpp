@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::size_t STORED_BLOCK_LIMIT = 65535;
+constexpr char SIGNATURE[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
 
 struct crc_table {
     uint32_t entries[256];
@@ -48,6 +49,10 @@ void put_chunk(std::string& out, const char* type, const std::string& data) {
 
 }  // namespace
 
+bool has_png_signature(const std::string& bytes) {
+    return bytes.compare(0, sizeof SIGNATURE, SIGNATURE, sizeof SIGNATURE) == 0;
+}
+
 bool encode_png_stored(int width, int height, const uint8_t* pixels, const rgb8* palette,
                        int entries, std::string& bytes, std::string& reason) {
     bytes.clear();
@@ -56,7 +61,7 @@ bool encode_png_stored(int width, int height, const uint8_t* pixels, const rgb8*
         reason = "no image to write";
         return false;
     }
-    bytes.append("\x89PNG\r\n\x1a\n", 8);
+    bytes.append(SIGNATURE, sizeof SIGNATURE);
 
     std::string header;
     put_u32(header, static_cast<uint32_t>(width));

@@ -40,7 +40,7 @@ void enter_room() {
 
 int16_t play_round() {
     int16_t tick_count = 0;
-    const int16_t creature_period = difficulty_table[difficulty_index][2];
+    const int16_t creature_period = difficulty_table[difficulty_index][CREATURE_PERIOD_COLUMN];
     int16_t current_room = 1;
     int16_t item_state = ITEM_NONE;
     int16_t item_door = 0;

@@ -18,8 +18,21 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { chromium } = require('playwright-core');
 const { decodePalettePng } = require('./png');
+
+// playwright-core is installed into tests/web/node_modules from
+// package-lock.json; without it, say how to install it.
+let chromium;
+try {
+  ({ chromium } = require('playwright-core'));
+} catch (error) {
+  if (error.code !== 'MODULE_NOT_FOUND') throw error;
+  console.error('browser test: playwright-core is not installed in ' +
+                path.join(__dirname, 'node_modules') + ' (' + error.message.split('\n')[0] + ').\n' +
+                'Install it with scripts/setup-debian.sh, or with\n' +
+                '  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci)');
+  process.exit(1);
+}
 
 const [webBuild, nativeBinary, dataDir, outDir] = process.argv.slice(2, 6).map(p => path.resolve(p));
 const measuring = process.argv.includes('--measure');

@@ -364,12 +364,13 @@ void lily_pond(const art_piece& p) {
             if (inside(u, v, 5) && !inside(u - 1, v - 1, 5)) colour = 1;
             plot(p.x + u, p.y + v, colour);
         }
+    // Lily pads, each with a notch: the radius to its right left out.
     for (int i = 0; i < 6; ++i) {
         const int cx = 18 + 18 * i + hash_below(i, 0, 85, 7), cy = 16 + hash_below(i, 1, 85, 30);
         const int r = 3 + hash_below(i, 2, 85, 2);
         for (int v = -r; v <= r; ++v)
             for (int u = -r; u <= r; ++u)
-                if (u * u + v * v <= r * r && !(u > 0 && std::abs(v) <= 0 && u > 0))
+                if (u * u + v * v <= r * r && !(u > 0 && v == 0))
                     plot(p.x + cx + u, p.y + cy + v, u + v < 0 ? 6 : 5);
         if (i % 2 == 0) flower(p.x + cx - 1, p.y + cy - 1, 86);
     }

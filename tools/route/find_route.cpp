@@ -12,8 +12,8 @@
 // ends the game instead). It steers by the maze and by what the game shows:
 // while it waits it keeps walking a round of the doors that bring the goal
 // nearer, it goes for a door item placed in one of them (and for energy
-// items when low), and it leaves through an opened one, always by the route
-// of fewest ticks under the player's own wall rule.
+// items when not full), and it leaves through an opened one, always by the
+// route of fewest ticks under the player's own wall rule.
 //
 // --human plays like a person: every key it decides on lands a reaction time
 // later, give or take a little, and never sooner than a fixed gap after the
@@ -65,10 +65,6 @@ const char route_usage[] =
 namespace {
 
 constexpr uint64_t MS = 1000;
-constexpr int WIDTH = SCREEN_WIDTH;
-constexpr int HEIGHT = 460;
-constexpr int ENERGY_WANTED = 200;
-constexpr char direction_keys[8] = {'8', '9', '6', '3', '2', '1', '4', '7'};
 // The human's timing: a key lands this long after the moment it was decided
 // on, shifted by up to the jitter either way, and at least the gap after the
 // key before it.
@@ -135,6 +131,13 @@ bool unreachable[4] = {};
 
 uint64_t now() { return platform::now_us(); }
 
+// The planner's grid: one cell per position of the play area, row by row.
+int grid_width() { return play_max_x + 1; }
+int grid_height() { return play_max_y + 1; }
+
+// The key that steers in direction d.
+char direction_key(int d) { return direction_digit(direction_steps[d].dx, direction_steps[d].dy); }
+
 int direction_of_key(char key) { return key ? key_direction(key) : -1; }
 
 void press(uint64_t at, const std::string& name) {
@@ -165,13 +168,13 @@ std::vector<int> target_fields[31];
 // steps again and again; the player's probe reads several pixels a step.
 std::vector<uint8_t> step_known;
 void forget_walls() {
-    near_known.assign(static_cast<std::size_t>(WIDTH * HEIGHT), 0);
-    step_known.assign(static_cast<std::size_t>(WIDTH * HEIGHT * 8), 0);
+    near_known.assign(static_cast<std::size_t>(grid_width() * grid_height()), 0);
+    step_known.assign(static_cast<std::size_t>(grid_width() * grid_height() * 8), 0);
     for (std::vector<int>& field : target_fields) field.clear();
 }
 
 bool near_wall(int x, int y) {
-    uint8_t& known = near_known[static_cast<std::size_t>(y * WIDTH + x)];
+    uint8_t& known = near_known[static_cast<std::size_t>(y * grid_width() + x)];
     if (known == 0) {
         known = 1;
         for (int d = 0; d < 8 && known == 1; ++d)
@@ -242,9 +245,11 @@ void observe(const char* event) {
 bool may_step(int x, int y, int d, int& nx, int& ny) {
     nx = x + direction_steps[d].dx;
     ny = y + direction_steps[d].dy;
-    if (nx < 4 || nx > play_max_x - 4 || ny < 4 || ny > play_max_y - 4) return false;
+    if (nx < PLAYER_MARGIN || nx > play_max_x - PLAYER_MARGIN || ny < PLAYER_MARGIN ||
+        ny > play_max_y - PLAYER_MARGIN)
+        return false;
     if (step_known.empty()) forget_walls();
-    uint8_t& known = step_known[static_cast<std::size_t>((y * WIDTH + x) * 8 + d)];
+    uint8_t& known = step_known[static_cast<std::size_t>((y * grid_width() + x) * 8 + d)];
     if (known == 0) {
         known = 1;
         for (int16_t ring : probe_order[d])
@@ -258,10 +263,11 @@ bool may_step(int x, int y, int d, int& nx, int& ny) {
 // that reads the key). False when no such position can be reached.
 template <typename Goal>
 bool find_path(Goal goal, std::vector<int>& route) {
-    constexpr int STATES = WIDTH * HEIGHT * 8;
-    static std::vector<int> cost(STATES), parent(STATES);
+    const int width = grid_width();
+    const std::size_t states = static_cast<std::size_t>(width * grid_height() * 8);
+    static std::vector<int> cost(states), parent(states);
     // A state's cost counts only when its stamp is this search's.
-    static std::vector<uint32_t> stamp(STATES);
+    static std::vector<uint32_t> stamp(states);
     static uint32_t search = 0;
     if (++search == 0) {
         std::fill(stamp.begin(), stamp.end(), 0);
@@ -270,7 +276,7 @@ bool find_path(Goal goal, std::vector<int>& route) {
     route.clear();
     const int current = direction_of_key(last_key);
     std::vector<std::vector<int>> buckets(1);
-    const int start = (from_y * WIDTH + from_x) * 8 + (current < 0 ? 0 : current);
+    const int start = (from_y * width + from_x) * 8 + (current < 0 ? 0 : current);
     if (goal(from_x, from_y)) return true;
     cost[static_cast<std::size_t>(start)] = 0;
     stamp[static_cast<std::size_t>(start)] = search;
@@ -280,7 +286,7 @@ bool find_path(Goal goal, std::vector<int>& route) {
         for (std::size_t k = 0; k < buckets[c].size(); ++k) {
             const int state = buckets[c][k];
             if (cost[static_cast<std::size_t>(state)] != static_cast<int>(c)) continue;
-            const int p = state / 8, d = state % 8, x = p % WIDTH, y = p / WIDTH;
+            const int p = state / 8, d = state % 8, x = p % width, y = p / width;
             if (state != start && goal(x, y)) {
                 for (int q = state; q != start; q = parent[static_cast<std::size_t>(q)])
                     route.push_back(q / 8);
@@ -290,7 +296,7 @@ bool find_path(Goal goal, std::vector<int>& route) {
             for (int nd = 0; nd < 8; ++nd) {
                 int nx, ny;
                 if (!may_step(x, y, nd, nx, ny)) continue;
-                const int next = (ny * WIDTH + nx) * 8 + nd;
+                const int next = (ny * width + nx) * 8 + nd;
                 const int turn = (nd != d || (state == start && current < 0)) ? 1 : 0;
                 const int nc = static_cast<int>(c) + 1 + turn;
                 const bool known = stamp[static_cast<std::size_t>(next)] == search;
@@ -385,11 +391,14 @@ void predict_position(uint64_t at, uint64_t until, int& x, int& y) {
     }
 }
 
+// Whether (x, y) is the start point of a room, where the player enters.
+bool at_start(int x, int y) { return x == play_max_x / 2 && y == play_max_y / 2; }
+
 // Targets: 0..3 touch that doorway, 10..13 leave through it, 30 the start
 // point. Returns true once the target is reached.
 bool target_reached(int target, int x, int y) {
     const int16_t door = static_cast<int16_t>(target % 10);
-    if (target == 30) return x == 319 && y == 229;
+    if (target == 30) return at_start(x, y);
     if (target >= 10) return exit_at(static_cast<int16_t>(x), static_cast<int16_t>(y)) == (door ^ 1);
     return item_touched(static_cast<int16_t>(x), static_cast<int16_t>(y), door) == 1;
 }
@@ -404,29 +413,30 @@ const std::vector<int>& field_to(int target) {
     std::vector<int>& dist = target_fields[target];
     if (!dist.empty()) return dist;
     if (near_known.empty()) forget_walls();
-    dist.assign(static_cast<std::size_t>(WIDTH * HEIGHT), FAR);
+    const int width = grid_width(), height = grid_height();
+    dist.assign(static_cast<std::size_t>(width * height), FAR);
     std::vector<std::vector<int>> buckets(1);
-    for (int y = 4; y <= play_max_y - 4; ++y)
-        for (int x = 4; x <= play_max_x - 4; ++x)
+    for (int y = PLAYER_MARGIN; y <= play_max_y - PLAYER_MARGIN; ++y)
+        for (int x = PLAYER_MARGIN; x <= play_max_x - PLAYER_MARGIN; ++x)
             if (target_reached(target, x, y)) {
-                dist[static_cast<std::size_t>(y * WIDTH + x)] = 0;
-                buckets[0].push_back(y * WIDTH + x);
+                dist[static_cast<std::size_t>(y * width + x)] = 0;
+                buckets[0].push_back(y * width + x);
             }
     for (std::size_t c = 0; c < buckets.size(); ++c)
         for (std::size_t k = 0; k < buckets[c].size(); ++k) {
             const int q = buckets[c][k];
             if (dist[static_cast<std::size_t>(q)] != static_cast<int>(c)) continue;
-            const int qx = q % WIDTH, qy = q / WIDTH;
+            const int qx = q % width, qy = q / width;
             const int nc = static_cast<int>(c) + 1 + (near_wall(qx, qy) ? 2 : 0);
             for (int d = 0; d < 8; ++d) {
                 const int px = qx - direction_steps[d].dx, py = qy - direction_steps[d].dy;
                 int nx, ny;
-                if (px < 0 || py < 0 || px >= WIDTH || py >= HEIGHT || !may_step(px, py, d, nx, ny)) continue;
-                int& known = dist[static_cast<std::size_t>(py * WIDTH + px)];
+                if (px < 0 || py < 0 || px >= width || py >= height || !may_step(px, py, d, nx, ny)) continue;
+                int& known = dist[static_cast<std::size_t>(py * width + px)];
                 if (known <= nc) continue;
                 known = nc;
                 if (buckets.size() <= static_cast<std::size_t>(nc)) buckets.resize(static_cast<std::size_t>(nc) + 1);
-                buckets[static_cast<std::size_t>(nc)].push_back(py * WIDTH + px);
+                buckets[static_cast<std::size_t>(nc)].push_back(py * width + px);
             }
         }
     return dist;
@@ -436,7 +446,7 @@ const std::vector<int>& field_to(int target) {
 // be, keeping the present direction while it is as good as any.
 bool follow_field(uint64_t at, int target) {
     const std::vector<int>& dist = field_to(target);
-    const int here = dist[static_cast<std::size_t>(from_y * WIDTH + from_x)];
+    const int here = dist[static_cast<std::size_t>(from_y * grid_width() + from_x)];
     if (here == 0) return true;
     if (here == FAR) {
         if (target != 30) unreachable[target % 10] = true;
@@ -448,20 +458,20 @@ bool follow_field(uint64_t at, int target) {
         const int d = current < 0 ? k : (current + k) % 8;
         int nx, ny;
         if (!may_step(from_x, from_y, d, nx, ny)) continue;
-        const int c = dist[static_cast<std::size_t>(ny * WIDTH + nx)];
+        const int c = dist[static_cast<std::size_t>(ny * grid_width() + nx)];
         if (c < best_cost) {
             best = d;
             best_cost = c;
         }
     }
-    if (best >= 0 && best_cost < here) steer(at, direction_keys[best]);
+    if (best >= 0 && best_cost < here) steer(at, direction_key(best));
     return false;
 }
 
 bool follow(uint64_t at, int target) {
     if (human) return follow_field(at, target);
     const int door = target % 10;
-    const int here = from_y * WIDTH + from_x;
+    const int here = from_y * grid_width() + from_x;
     std::size_t next = path.size();
     if (target == path_target) {
         if (here == path_origin) next = 0;
@@ -473,7 +483,7 @@ bool follow(uint64_t at, int target) {
     if (!on_path) {
         bool found;
         if (target == 30)
-            found = find_path([](int x, int y) { return x == 319 && y == 229; }, path);
+            found = find_path(at_start, path);
         else if (target >= 10 && target < 20)
             found = find_path(
                 [door](int x, int y) {
@@ -497,9 +507,9 @@ bool follow(uint64_t at, int target) {
         next = 0;
     }
     if (next >= path.size()) return true;
-    const int step_x = path[next] % WIDTH - from_x, step_y = path[next] / WIDTH - from_y;
+    const int step_x = path[next] % grid_width() - from_x, step_y = path[next] / grid_width() - from_y;
     for (int d = 0; d < 8; ++d)
-        if (direction_steps[d].dx == step_x && direction_steps[d].dy == step_y) steer(at, direction_keys[d]);
+        if (direction_steps[d].dx == step_x && direction_steps[d].dy == step_y) steer(at, direction_key(d));
     return false;
 }
 
@@ -519,7 +529,7 @@ void play_tick(uint64_t at) {
     int target = -1;
     if (item_door >= 0 && item_is_door && contains(useful, item_door) && !door_open[room][item_door])
         target = item_door;
-    else if (item_door >= 0 && !item_is_door && energy < ENERGY_WANTED)
+    else if (item_door >= 0 && !item_is_door && energy < FULL_ENERGY)
         target = item_door;
     for (int door : useful)
         if (target < 0 && door_open[room][door]) target = 10 + door;
