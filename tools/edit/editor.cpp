@@ -505,8 +505,8 @@ int edit_round_files(int16_t round, int16_t room) {
     }
 
     round_number = round;
-    item_rarity = difficulty_table[difficulty_index][0];
-    item_life_spread = difficulty_table[difficulty_index][1];
+    item_rarity = difficulty_table[difficulty_index][ITEM_RARITY_COLUMN];
+    item_life_spread = difficulty_table[difficulty_index][ITEM_LIFE_SPREAD_COLUMN];
     try {
         init_graphics();
         setactivepage(ART_PAGE);
