@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup-debian.sh"
 build="$top/build-test"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIDREL_SANITIZE=ON \
-      -DNIDREL_TESTS=ON >/dev/null
+      -DNIDREL_TESTS=ON -DNIDREL_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 "$top/scripts/fuzz.sh" --time 30 --jobs 2

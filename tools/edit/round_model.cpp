@@ -57,7 +57,10 @@ std::string maze_text(const maze_design& maze) {
     for (int r = 0; r < MAZE_ROOMS; ++r) {
         if (!maze.listed[r]) continue;
         text += std::to_string(r);
-        for (int16_t to : maze.exits[r]) text += " " + std::to_string(to);
+        for (int16_t to : maze.exits[r]) {
+            text += ' ';
+            text += std::to_string(to);
+        }
         text += "\n";
     }
     return text;

@@ -125,10 +125,13 @@ std::map<std::string, std::string> one_room_files(int16_t round, const std::stri
                                                   const std::string& title_room_text, const bool closed[4]) {
     constexpr int16_t ROOM = 1, GOAL = 2;
     std::string maze = std::to_string(GOAL) + "\n" + std::to_string(ROOM);
-    for (int e = 0; e < 4; ++e) maze += " " + std::to_string(closed[e] ? ROOM : GOAL);
+    for (int e = 0; e < 4; ++e) {
+        maze += ' ';
+        maze += std::to_string(closed[e] ? ROOM : GOAL);
+    }
     return {{room_file_name(0, round), title_room_text},
-            {room_file_name(1, round), room_text},
-            {room_file_name(2, round), room_text},
+            {room_file_name(ROOM, round), room_text},
+            {room_file_name(GOAL, round), room_text},
             {maze_file_name(round), maze + "\n"}};
 }
 
