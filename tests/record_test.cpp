@@ -27,6 +27,9 @@ void copy_default_rounds(const std::string& folder) {
             std::filesystem::copy(entry.path(), folder + "/" + entry.path().filename().string());
 }
 
+// A path's last part, for files kept side by side.
+std::string fs_name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -188,24 +191,74 @@ TEST_F(record_replay, EveryStartOrderFaultEndsWithStatusTwoBeforeTheGame) {
 
 // A script's snapshots are taken again by the replay, at the same moments:
 // on the title, while the first room fades in, in play, at the end.
+// A replay shows the script's snapshots again at the same moments: with
+// NIDREL_REPLAY_SHOTS it writes them into that folder under their names
+// alone; without it, it writes none, though it checks each shows what the
+// recorded one did.
 TEST_F(record_replay, TheReplayTakesTheScriptsSnapshotsAgain) {
     write_file(dir.file("shots.script"),
                "wait 0.1\nshot title.png\nwait 0.2\nkey x\nwait 0.002\nshot fading.png\n"
-               "wait 0.05\nshot fading2.png\nwait 0.5\nkey 6\nshot play.png\nwait 1\nshot last.png\nquit\n");
+               "wait 0.05\nshot sub/fading2.png\nwait 0.5\nkey 6\nshot play.png\nwait 1\nshot last.png\nquit\n");
+    std::filesystem::create_directory(rounds() + "/sub");
     ASSERT_EQ(record(dir.file("shots.script"), {"-d1"}).status, 0);
-    const char* shots[] = {"title.png", "fading.png", "fading2.png", "play.png", "last.png"};
+    const char* shots[] = {"title.png", "fading.png", "sub/fading2.png", "play.png", "last.png"};
     std::filesystem::create_directory(dir.file("recorded"));
     for (const char* shot : shots) {
         ASSERT_TRUE(file_exists(rounds() + "/" + shot)) << shot;
-        std::filesystem::rename(rounds() + "/" + shot, dir.file("recorded/") + shot);
+        std::filesystem::rename(rounds() + "/" + shot, dir.file("recorded/") + fs_name(shot));
     }
     EXPECT_EQ(replay(dir.file("run.rec")).status, 0);
     EXPECT_EQ(replayed_trace(), recorded_trace());
+    for (const char* shot : shots) EXPECT_FALSE(file_exists(rounds() + "/" + shot)) << shot;
+
+    std::filesystem::create_directory(dir.file("again"));
+    const run_result r = replay(dir.file("run.rec"), {{"NIDREL_REPLAY_SHOTS", dir.file("again")}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(replayed_trace(), recorded_trace());
     for (const char* shot : shots) {
         SCOPED_TRACE(shot);
-        EXPECT_TRUE(read_file(rounds() + "/" + shot) == read_file(dir.file("recorded/") + shot));
+        EXPECT_FALSE(file_exists(rounds() + "/" + shot));
+        EXPECT_TRUE(read_file(dir.file("again/") + fs_name(shot)) == read_file(dir.file("recorded/") + fs_name(shot)));
     }
     EXPECT_FALSE(read_file(dir.file("recorded/title.png")) == read_file(dir.file("recorded/play.png")));
+    const run_result verified = verify(dir.file("run.rec"));
+    EXPECT_EQ(verified.status, 0) << verified.out;
+}
+
+// A recording comes from anyone: the snapshots it names are never written
+// where it names them, by a replay or by verify, and a snapshot whose
+// picture differs from the recorded one is a replay gone another way.
+TEST_F(record_replay, ARecordingsSnapshotsNeverWriteTheFilesItNames) {
+    ASSERT_EQ(record().status, 0);
+    const std::string good = read_file(dir.file("run.rec"));
+    write_file(rounds() + "/hiscores.dat", "1\nKeep Me\n");
+    write_file(dir.file("unrelated"), "untouched\n");
+    // Two lines added after the first event: an old-style shot at the table,
+    // and one with a digest at a path outside the folder.
+    const std::size_t first_event = good.find("\n= ") + 1;
+    const std::string hostile = good.substr(0, first_event) + "shot 0 hiscores.dat\nshot 0 " +
+                                std::string(64, 'a') + " " + dir.file("unrelated") + "\n" +
+                                good.substr(first_event);
+    write_file(dir.file("hostile.rec"), hostile);
+    const run_result replayed = replay(dir.file("hostile.rec"));
+    const run_result verified = verify(dir.file("hostile.rec"));
+    EXPECT_EQ(read_file(rounds() + "/hiscores.dat"), "1\nKeep Me\n");
+    EXPECT_EQ(read_file(dir.file("unrelated")), "untouched\n");
+    // The second shot's digest is no picture the page showed.
+    EXPECT_NE(replayed.err.find("diverged"), std::string::npos) << replayed.err;
+    EXPECT_EQ(verified.status, 1) << verified.out;
+    EXPECT_NE(verified.out.find("the snapshot " + dir.file("unrelated") + " shows another picture"),
+              std::string::npos)
+        << verified.out;
+    // Into NIDREL_REPLAY_SHOTS a snapshot goes by its name alone.
+    std::filesystem::create_directory(dir.file("shots"));
+    replay(dir.file("hostile.rec"), {{"NIDREL_REPLAY_SHOTS", dir.file("shots")}});
+    EXPECT_EQ(files_in(dir.file("shots")), (std::vector<std::string>{"hiscores.dat", "unrelated"}));
+    EXPECT_EQ(read_file(dir.file("unrelated")), "untouched\n");
+    EXPECT_EQ(read_file(rounds() + "/hiscores.dat"), "1\nKeep Me\n");
+    // The folder must be one, and only a replay takes it.
+    EXPECT_EQ(replay(dir.file("run.rec"), {{"NIDREL_REPLAY_SHOTS", dir.file("unrelated")}}).status, 2);
+    EXPECT_EQ(run_nidrel(rounds(), {}, {{"NIDREL_REPLAY_SHOTS", dir.file("shots")}}).status, 2);
 }
 
 // Every recorded data file is checked before anything is drawn: one changed

@@ -31,7 +31,9 @@ void observe(const char* event) {
 int verify_recording(const char* path) {
     setenv("NIDREL_VIDEO", "headless", 1);
     setenv("NIDREL_REPLAY", path, 1);
-    for (const char* name : {"NIDREL_SCRIPT", "NIDREL_SEED", "NIDREL_RECORD", "NIDREL_SHOT", "NIDREL_TIME_LIMIT"})
+    // verify writes no file: no trace, no snapshot, no recording.
+    for (const char* name : {"NIDREL_SCRIPT", "NIDREL_SEED", "NIDREL_RECORD", "NIDREL_SHOT", "NIDREL_TIME_LIMIT",
+                             "NIDREL_TRACE", "NIDREL_REPLAY_SHOTS"})
         unsetenv(name);
     char program[] = "nidrel";
     char* no_arguments[] = {program, nullptr};

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "harness/sha256.h"
+#include "harness/switches.h"
+#include "platform/data_dir.h"
 #include "platform/driver.h"
 #include "platform/end_request.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/snapshot.h"
 #include "platform/timing.h"
@@ -30,8 +33,10 @@
 //   file NAME LIMIT SHA    a data file as read, up to LIMIT bytes
 //   file NAME absent       a data file looked for and not found
 //   = EVENT                a trace event, without its time
-//   shot N PATH            a script's snapshot, taken in the Nth wait since
-//                          the last token (or at the next token)
+//   shot N SHA PATH        a script's snapshot, taken in the Nth wait since
+//                          the last token (or at the next token): the digest
+//                          of the page and the registers it showed, and the
+//                          path the script named (older recordings: no SHA)
 //   save ok, save failed REASON
 //                          the outcome of a save of the table
 //   final SCORE NAME       a row of the table at the end
@@ -88,6 +93,7 @@ bool finished = false;
 // --- replaying ---
 std::vector<item> items;
 std::vector<std::string> events;
+std::vector<std::string> shot_digests;  // by event index: a snapshot's, "" for none
 std::vector<data_file> files;
 std::vector<std::string> arguments;
 std::vector<char*> argument_pointers;
@@ -264,6 +270,32 @@ bool decimal(const std::string& text, uint64_t& value) {
     return true;
 }
 
+bool is_digest(const std::string& text) {
+    if (text.size() != 64) return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+// The digest of what a snapshot shows: the visible page's indices and the
+// sixteen registers.
+std::string page_digest() {
+    sha256_state state;
+    sha256_begin(state);
+    const uint8_t* page = page_pixels(0);
+    uint8_t row[SCREEN_WIDTH];
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = page[y * SCREEN_WIDTH + x] & 15;
+        sha256_add(state, row, sizeof row);
+    }
+    const rgb6* registers = palette_registers();
+    for (int i = 0; i < COLOUR_COUNT; ++i) {
+        const uint8_t rgb[3] = {registers[i].red, registers[i].green, registers[i].blue};
+        sha256_add(state, rgb, sizeof rgb);
+    }
+    return sha256_hex(state);
+}
+
 bool table_row(const std::string& rest) {
     const std::size_t blank = rest.find(' ');
     if (blank == std::string::npos) return false;
@@ -395,14 +427,22 @@ bool parse_recording(const std::string& text, int& line_number, std::string& rea
         } else if (word == "shot") {
             const std::size_t space = rest.find(' ');
             uint64_t count = 0;
-            std::string path;
+            std::string path, digest;
+            std::string tail = space == std::string::npos ? "" : rest.substr(space + 1);
+            const std::size_t after = tail.find(' ');
+            if (after == 64 && is_digest(tail.substr(0, 64))) {
+                digest = tail.substr(0, 64);
+                tail = tail.substr(65);
+            }
             if (space == std::string::npos || !decimal(rest.substr(0, space), count) ||
-                !unescaped(rest.substr(space + 1), path) || path.empty()) {
+                !unescaped(tail, path) || path.empty()) {
                 reason = "bad shot line";
                 return false;
             }
             items.push_back({token::shot, events.size(), static_cast<uint32_t>(std::min<uint64_t>(count, UINT32_MAX))});
             events.push_back(path);
+            shot_digests.resize(events.size());
+            shot_digests.back() = digest;
             // Like an event, a snapshot is no part of the group after it.
             p.group_end = static_cast<int64_t>(items.size()) - 1;
             p.have_group = false;
@@ -485,13 +525,30 @@ void go_astray(const std::string& event) {
     outcome.event = event;
 }
 
+// A recorded snapshot in a replay: the page must show what it showed. The
+// file the recording names is never written; with NIDREL_REPLAY_SHOTS the
+// snapshot goes into that folder under the name's last part alone.
+void replay_shot(uint64_t index) {
+    const std::string& path = events[index];
+    if (index < shot_digests.size() && !shot_digests[index].empty() && page_digest() != shot_digests[index])
+        go_astray("the snapshot " + path + " shows another picture");
+    const char* folder = replay_shots_setting();
+    if (!folder) return;
+    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    if (name.empty() || name == "." || name == "..") {
+        std::fprintf(stderr, "nidrel: NIDREL_REPLAY_SHOTS: the snapshot %s has no file name\n", path.c_str());
+        return;
+    }
+    write_snapshot((std::string(folder) + "/" + name).c_str());
+}
+
 void apply_side_item(const item& i) {
     if (i.kind == token::key)
         push_recorded_key(static_cast<unsigned char>(i.value), 0);
     else if (i.kind == token::extended)
         push_recorded_key(0, static_cast<unsigned char>(i.value));
     else if (i.kind == token::shot)
-        write_snapshot(events[i.value].c_str());
+        replay_shot(i.value);
 }
 
 // In a wait: a snapshot due in it is taken, after the keystrokes before it.
@@ -551,6 +608,7 @@ void keep_pace() {
 void forget_replay() {
     items.clear();
     events.clear();
+    shot_digests.clear();
     files.clear();
     arguments.clear();
     start_table.clear();
@@ -582,6 +640,12 @@ bool start_recording_or_replay(int argc, char** argv) {
     forget_replay();
     sha256_begin(trace_digest);
     if (record && replay) return fault("NIDREL_REPLAY", 0, "cannot be given with NIDREL_RECORD");
+    if (const char* folder = replay_shots_setting()) {
+        if (!replay) return fault("NIDREL_REPLAY_SHOTS", 0, "is for a replay: give NIDREL_REPLAY too");
+        struct stat found;
+        if (::stat(in_start_folder(folder).c_str(), &found) != 0 || !S_ISDIR(found.st_mode))
+            return fault("NIDREL_REPLAY_SHOTS", 0, "must be a folder");
+    }
     if (replay) {
         if (argc > 1) return fault("NIDREL_REPLAY", 0, "command-line arguments cannot be given with a replay");
         if (variable("NIDREL_SEED")) return fault("NIDREL_REPLAY", 0, "NIDREL_SEED cannot be given with a replay");
@@ -703,7 +767,8 @@ void record_wait() {
 }
 
 void record_shot(const char* path) {
-    if (recording()) write_line("shot " + std::to_string(waits) + " " + escaped(path, false));
+    if (recording())
+        write_line("shot " + std::to_string(waits) + " " + page_digest() + " " + escaped(path, false));
 }
 
 void record_end_acted() {

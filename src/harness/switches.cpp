@@ -22,6 +22,8 @@ bool fullscreen_setting = false;
 bool renderer_setting = false;
 std::string shot_path;
 bool have_shot_path = false;
+std::string replay_shots;
+bool have_replay_shots = false;
 bool have_time_limit = false;
 uint64_t time_limit_us = 0;
 bool time_limit_passed = false;
@@ -50,12 +52,13 @@ bool take_switches(const char* (*lookup)(const char* name)) {
     };
     // Called again, it starts from the defaults.
     select_display(nullptr);
-    seed_given = have_shot_path = have_time_limit = fullscreen_setting = false;
+    seed_given = have_shot_path = have_replay_shots = have_time_limit = fullscreen_setting = false;
     renderer_setting = false;
     seed_value = 0;
     scale_setting = 0;
     time_limit_us = 0;
     shot_path.clear();
+    replay_shots.clear();
     long value = 0;
     if (const char* video = variable("NIDREL_VIDEO")) {
         if (!select_display(video))
@@ -95,6 +98,10 @@ bool take_switches(const char* (*lookup)(const char* name)) {
         shot_path = shot;
         have_shot_path = true;
     }
+    if (const char* folder = variable("NIDREL_REPLAY_SHOTS")) {
+        replay_shots = folder;
+        have_replay_shots = true;
+    }
     display_settings settings;
     settings.scale = scale_setting;
     settings.fullscreen = fullscreen_setting;
@@ -116,6 +123,7 @@ int window_scale_setting() { return scale_setting; }
 bool window_fullscreen_setting() { return fullscreen_setting; }
 bool window_renderer_setting() { return renderer_setting; }
 const char* shot_path_setting() { return have_shot_path ? shot_path.c_str() : nullptr; }
+const char* replay_shots_setting() { return have_replay_shots ? replay_shots.c_str() : nullptr; }
 
 bool time_limit_reached(uint64_t now_us) {
     if (!have_time_limit || time_limit_passed || now_us < time_limit_us || replaying()) return false;

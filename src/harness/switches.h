@@ -1,6 +1,6 @@
 // The run-time switches of the environment: NIDREL_VIDEO, NIDREL_SEED,
 // NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN, NIDREL_PRESENT and
-// NIDREL_SHOT, checked at start.
+// NIDREL_SHOT and NIDREL_REPLAY_SHOTS, checked at start.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,6 +22,9 @@ bool window_fullscreen_setting();
 // where its surface could be had.
 bool window_renderer_setting();
 const char* shot_path_setting();  // nullptr when NIDREL_SHOT is not set
+// NIDREL_REPLAY_SHOTS: the folder a replay writes its recording's snapshots
+// into; nullptr when not set.
+const char* replay_shots_setting();
 
 // The time limit: true once, when the clock first reaches it. A replay ends
 // where its recording does, not at a limit of its own.
