@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "frame/startup.h"
 #include "harness/record.h"
 #include "platform/end_request.h"
 #include "platform/files.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     setenv("NIDREL_REPLAY", "fuzz.rec", 1);
     char program[] = "nidrel";
     char* argv[] = {program, nullptr};
-    const bool taken = start_recording_or_replay(1, argv);
+    const bool taken = start_recording_or_replay(1, argv, data_file_limit);
     require(taken == replaying(), "a recording taken is being replayed");
     if (taken) {
         // Reads and polls in turn until the recording is used up or left:
@@ -45,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         require(ended || step == STEPS, "a replay ends at the end of its recording");
     }
     unsetenv("NIDREL_REPLAY");
-    start_recording_or_replay(1, argv);
+    start_recording_or_replay(1, argv, data_file_limit);
     return 0;
 }

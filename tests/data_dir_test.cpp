@@ -235,16 +235,19 @@ TEST_F(installed_game, PathsTheUserGivesAreInTheFolderTheGameWasStartedIn) {
     EXPECT_EQ(files_in(data), (std::vector<std::string>{"0.0", "hiscores.dat", "image.0", "instr.dat", "maze.0"}));
 
     // The replay, started in the same folder, finds its recording there and
-    // takes the script's shots again there.
+    // writes the script's shots again into the folder NIDREL_REPLAY_SHOTS
+    // names, also taken from there.
     for (const char* shot : {"s1.png", "sub/s2.png", "rel.png"}) fs::remove(start + "/" + shot);
+    fs::create_directories(start + "/again");
     const run_result replayed = run({}, {{"NIDREL_REPLAY", "run.rec"},
                                          {"NIDREL_SCRIPT", ""},
                                          {"NIDREL_SHOT", "rel.png"},
+                                         {"NIDREL_REPLAY_SHOTS", "again"},
                                          {"NIDREL_TRACE", "replay.trace"}});
     ASSERT_EQ(replayed.status, 0) << replayed.out << replayed.err;
     EXPECT_EQ(read_file(start + "/replay.trace"), read_file(start + "/run.trace"));
-    for (const char* shot : {"s1.png", "sub/s2.png", "rel.png"})
-        EXPECT_TRUE(file_exists(start + "/" + shot)) << shot;
+    EXPECT_TRUE(file_exists(start + "/rel.png"));
+    EXPECT_EQ(files_in(start + "/again"), (std::vector<std::string>{"s1.png", "s2.png"}));
     EXPECT_EQ(files_in(data), (std::vector<std::string>{"0.0", "hiscores.dat", "image.0", "instr.dat", "maze.0"}));
 }
 

@@ -189,8 +189,53 @@ TEST_F(record_replay, EveryStartOrderFaultEndsWithStatusTwoBeforeTheGame) {
     }
 }
 
-// A script's snapshots are taken again by the replay, at the same moments:
-// on the title, while the first room fades in, in play, at the end.
+// Sizes come from the game, never from the recording: a file line must give
+// the game's own bound for its file, and name a data file of the game; a
+// file named again must say the same, and is read and digested once.
+TEST_F(record_replay, ARecordingsFileLinesAreTheGamesOwn) {
+    ASSERT_EQ(record().status, 0);
+    const std::string good = read_file(dir.file("run.rec"));
+    const std::size_t line_start = good.find("\nfile 1.0 ") + 1;
+    const std::string line = good.substr(line_start, good.find('\n', line_start) + 1 - line_start);
+    const std::string digest = line.substr(line.rfind(' ') + 1);
+    const auto with = [&](const std::string& added) {
+        return good.substr(0, line_start) + added + good.substr(line_start);
+    };
+    struct line_case {
+        const char* name;
+        std::string added;
+        std::string message;
+    };
+    const line_case cases[] = {
+        {"a limit of the recording's own", "file 1.0 999999999999999999 " + digest,
+         "bad file line: the game reads 1.0 up to 1048576 bytes, not 999999999999999999"},
+        {"no data file of the game", "file ..%2F..%2Fetc%2Fpasswd 1048576 " + digest + "\n",
+         "bad file line: ../../etc/passwd is no data file of the game"},
+        {"the same file as another", "file 1.0 1048576 " + std::string(64, '0') + "\n",
+         "bad file line: 1.0 named again as another file"},
+    };
+    // The room file is made far larger than the game reads.
+    std::filesystem::resize_file(rounds() + "/1.0", 3ull << 30);
+    for (const line_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string added = c.added.back() == '\n' ? c.added : c.added + "\n";
+        write_file(dir.file("doctored.rec"), with(added));
+        const run_result r = replay(dir.file("doctored.rec"));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        const run_result v = verify(dir.file("doctored.rec"));
+        EXPECT_EQ(v.status, 2);
+    }
+    // The same line twenty thousand times: one file, read once.
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += line;
+    write_file(dir.file("many.rec"), with(many));
+    std::filesystem::resize_file(rounds() + "/1.0", 0);
+    write_file(rounds() + "/1.0", read_file(std::string(NIDREL_SOURCE_DIR) + "/data/1.0"));
+    const run_result v = verify(dir.file("many.rec"));
+    EXPECT_EQ(v.status, 0) << v.out << v.err;
+}
+
 // A replay shows the script's snapshots again at the same moments: with
 // NIDREL_REPLAY_SHOTS it writes them into that folder under their names
 // alone; without it, it writes none, though it checks each shows what the

@@ -37,7 +37,7 @@ int verify_recording(const char* path) {
         unsetenv(name);
     char program[] = "nidrel";
     char* no_arguments[] = {program, nullptr};
-    if (!harness_start() || !start_recording_or_replay(1, no_arguments)) {
+    if (!harness_start() || !start_recording_or_replay(1, no_arguments, data_file_limit)) {
         trace_end(2);
         return 2;
     }

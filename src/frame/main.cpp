@@ -21,7 +21,7 @@ void report_replay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!harness_start() || !start_recording_or_replay(argc, argv)) {
+    if (!harness_start() || !start_recording_or_replay(argc, argv, data_file_limit)) {
         trace_end(2);
         return 2;
     }

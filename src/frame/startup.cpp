@@ -11,6 +11,7 @@
 #include "frame/title.h"
 #include "gamedata/artwork.h"
 #include "gamedata/maze.h"
+#include "gamedata/room.h"
 #include "harness/record.h"
 #include "harness/switches.h"
 #include "platform/data_dir.h"
@@ -24,6 +25,33 @@
 #include "play/round.h"
 #include "play/status_bar.h"
 #include "screens/high_scores.h"
+#include "screens/instructions.h"
+
+namespace {
+
+// A name "STEM.N" with N a round number (and, for a room file, STEM a room
+// number).
+bool numbered(const std::string& name, const char* stem) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos || dot + 1 == name.size()) return false;
+    const std::string head = name.substr(0, dot), tail = name.substr(dot + 1);
+    const auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 5 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(tail)) return false;
+    return stem ? head == stem : digits(head);
+}
+
+}  // namespace
+
+std::size_t data_file_limit(const char* text) {
+    const std::string name = text;
+    if (name == "instr.dat") return INSTRUCTION_FILE_LIMIT;
+    if (numbered(name, "image")) return IMAGE_STRIPS * std::size_t{IMAGE_STRIP_SIZE};
+    if (numbered(name, "maze")) return MAZE_FILE_LIMIT;
+    if (numbered(name, nullptr)) return ROOM_FILE_LIMIT;
+    return 0;
+}
 
 void init_graphics() {
     platform::srand(startup_seed());

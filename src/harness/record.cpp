@@ -94,7 +94,8 @@ bool finished = false;
 std::vector<item> items;
 std::vector<std::string> events;
 std::vector<std::string> shot_digests;  // by event index: a snapshot's, "" for none
-std::vector<data_file> files;
+std::vector<data_file> files;  // each name once
+data_file_limit_fn limit_of_file = nullptr;
 std::vector<std::string> arguments;
 std::vector<char*> argument_pointers;
 std::string start_table, end_table, final_table;
@@ -411,14 +412,34 @@ bool parse_recording(const std::string& text, int& line_number, std::string& rea
             if (good && parts.size() == 2 && parts[1] == "absent")
                 f.absent = true;
             else
-                good = good && parts.size() == 3 && decimal(parts[1], limit) && parts[2].size() == 64;
+                good = good && parts.size() == 3 && decimal(parts[1], limit) && is_digest(parts[2]);
             if (!good) {
                 reason = "bad file line";
                 return false;
             }
-            f.limit = static_cast<std::size_t>(limit);
+            // The game's own bound, never the recording's, says how much of
+            // a file is read.
+            const std::size_t bound = limit_of_file ? limit_of_file(f.name.c_str()) : 0;
+            if (bound == 0) {
+                reason = "bad file line: " + f.name + " is no data file of the game";
+                return false;
+            }
+            if (!f.absent && limit != bound) {
+                reason = "bad file line: the game reads " + f.name + " up to " + std::to_string(bound) +
+                         " bytes, not " + parts[1];
+                return false;
+            }
+            f.limit = bound;
             if (!f.absent) f.digest = parts[2];
-            files.push_back(f);
+            // A file named again is the same file: it must say the same.
+            const auto same_name = std::find_if(files.begin(), files.end(),
+                                                [&f](const data_file& g) { return g.name == f.name; });
+            if (same_name == files.end()) {
+                files.push_back(f);
+            } else if (same_name->absent != f.absent || same_name->digest != f.digest) {
+                reason = "bad file line: " + f.name + " named again as another file";
+                return false;
+            }
         } else if (word == "=") {
             items.push_back({token::event, events.size()});
             events.push_back(rest);
@@ -628,7 +649,8 @@ void forget_replay() {
 bool recording() { return current == mode::record; }
 bool replaying() { return current == mode::replay; }
 
-bool start_recording_or_replay(int argc, char** argv) {
+bool start_recording_or_replay(int argc, char** argv, data_file_limit_fn limit_of) {
+    limit_of_file = limit_of;
     const auto variable = [](const char* name) -> const char* {
         const char* value = std::getenv(name);
         return (value && *value) ? value : nullptr;

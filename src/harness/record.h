@@ -17,9 +17,16 @@ constexpr char RECORDING_FIRST_LINE[] = "nidrel-record 1";
 // A recording is read up to this size.
 constexpr std::size_t RECORDING_FILE_LIMIT = 256u << 20;
 
+// The bound up to which the game reads the data file of that name (room
+// files, mazes, artwork, the instructions); 0 for a name that is no data
+// file of the game. A recording's sizes are checked against it, never taken
+// from it.
+using data_file_limit_fn = std::size_t (*)(const char* name);
+
 // Called after harness_start with the command line: creates the recording,
-// or reads the recording to replay and checks it. On a fault prints "nidrel: NAME:LINE: reason" and returns false.
-bool start_recording_or_replay(int argc, char** argv);
+// or reads the recording to replay and checks it. On a fault prints "nidrel:
+// NAME:LINE: reason" and returns false.
+bool start_recording_or_replay(int argc, char** argv, data_file_limit_fn limit_of);
 // Replaying: checks every data file the recording names, in the folder the
 // game plays in; on a fault prints "nidrel: FILE:0: reason", stops replaying
 // and returns false (the caller ends the run with status 2).

@@ -633,7 +633,7 @@ int find_route(const char* command, int argc, char** argv) {
     }
     game_args.push_back(nullptr);
     // With NIDREL_RECORD the route's game is recorded as the binary records one.
-    if (!harness_start() || !start_recording_or_replay(static_cast<int>(game_args.size() - 1), game_args.data()))
+    if (!harness_start() || !start_recording_or_replay(static_cast<int>(game_args.size() - 1), game_args.data(), data_file_limit))
         return 2;
     set_trace_observer(observe);
     set_input_source(drive);
