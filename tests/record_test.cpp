@@ -352,18 +352,40 @@ TEST_F(record_replay, ADataFileThatDiffersFromTheRecordedOneIsRefusedByName) {
 
 // The recording is never written through a planted link or into anything
 // but a regular file, and a FIFO does not hold the start up.
+// Nor over a read-only file (the superuser's run too), nor over a file of
+// the game: a room, the maze, the artwork, the instructions, the table.
 TEST_F(record_replay, TheRecordingIsWrittenOnlyAsARegularFile) {
     write_file(dir.file("victim"), "keep me\n");
     ASSERT_EQ(symlink(dir.file("victim").c_str(), dir.file("link.rec").c_str()), 0);
     ASSERT_EQ(mkfifo(dir.file("fifo.rec").c_str(), 0600), 0);
     std::filesystem::create_directory(dir.file("folder.rec"));
-    for (const char* name : {"link.rec", "fifo.rec", "folder.rec"}) {
-        SCOPED_TRACE(name);
-        const run_result r = run_nidrel(rounds(), {}, {{"NIDREL_RECORD", dir.file(name)}});
+    write_file(dir.file("kept.rec"), "keep me\n");
+    chmod(dir.file("kept.rec").c_str(), 0444);
+    const std::string shipped_room = read_file(rounds() + "/1.0");
+    write_file(rounds() + "/hiscores.dat", "5\nMine\n");
+    const struct {
+        std::string path, reason;
+    } cases[] = {
+        {dir.file("link.rec"), "is a link"},
+        {dir.file("fifo.rec"), "is not a regular file"},
+        {dir.file("folder.rec"), "is not a regular file"},
+        {dir.file("kept.rec"), "is read-only"},
+        {"1.0", "is the name of a data file of the game"},
+        {"maze.0", "is the name of a data file of the game"},
+        {rounds() + "/image.2", "is the name of a data file of the game"},
+        {"instr.dat", "is the name of a data file of the game"},
+        {"hiscores.dat", "is the name of a data file of the game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const run_result r = run_nidrel(rounds(), {}, {{"NIDREL_RECORD", c.path}});
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find(":0: cannot create recording"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(":0: cannot create recording: " + c.reason), std::string::npos) << r.err;
     }
     EXPECT_EQ(read_file(dir.file("victim")), "keep me\n");
+    EXPECT_EQ(read_file(dir.file("kept.rec")), "keep me\n");
+    EXPECT_EQ(read_file(rounds() + "/1.0"), shipped_room);
+    EXPECT_EQ(read_file(rounds() + "/hiscores.dat"), "5\nMine\n");
 }
 
 // A recording cut anywhere, even inside a line, replays up to its cut: the

@@ -236,9 +236,21 @@ void write_line(const std::string& line) {
 }
 
 bool open_recording(const char* path, std::string& reason) {
+    // A recording never takes the place of the game's own files.
+    const std::string name = std::string(path).substr(std::string(path).rfind('/') + 1);
+    if ((limit_of_file && limit_of_file(name.c_str()) > 0) || name == "hiscores.dat") {
+        reason = "is the name of a data file of the game";
+        return false;
+    }
     struct stat found;
     if (::lstat(path, &found) == 0 && !S_ISREG(found.st_mode)) {
         reason = S_ISLNK(found.st_mode) ? "is a link" : "is not a regular file";
+        return false;
+    }
+    // A read-only file is not replaced, by the superuser either.
+    const auto read_only = [](const struct stat& st) { return (st.st_mode & 0222) == 0; };
+    if (::lstat(path, &found) == 0 && read_only(found)) {
+        reason = "is read-only";
         return false;
     }
     // No link is followed, and a FIFO or device that took the name meanwhile
@@ -248,8 +260,9 @@ bool open_recording(const char* path, std::string& reason) {
         reason = errno == ELOOP ? "is a link" : std::strerror(errno);
         return false;
     }
-    if (::fstat(record_fd, &found) != 0 || !S_ISREG(found.st_mode) || ::ftruncate(record_fd, 0) != 0) {
-        reason = "is not a regular file";
+    if (::fstat(record_fd, &found) != 0 || !S_ISREG(found.st_mode) || read_only(found) ||
+        ::ftruncate(record_fd, 0) != 0) {
+        reason = read_only(found) ? "is read-only" : "is not a regular file";
         ::close(record_fd);
         record_fd = -1;
         return false;
