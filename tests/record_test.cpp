@@ -388,6 +388,19 @@ TEST_F(record_replay, TheRecordingIsWrittenOnlyAsARegularFile) {
     EXPECT_EQ(read_file(rounds() + "/hiscores.dat"), "5\nMine\n");
 }
 
+// A recording that cannot be written whole (here past a file-size limit)
+// is reported, and the run ends with status 1, as it does when the table is
+// lost; the table is still saved.
+TEST_F(record_replay, ARecordingNotWrittenWholeEndsTheRunWithStatusOne) {
+    run_setup limited;
+    limited.file_size_limit = 3000;
+    const run_result r = record(DEMO_SCRIPT, {"-d1"}, {}, limited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(dir.file("run.rec") + ": recording not written: "), std::string::npos) << r.err;
+    EXPECT_EQ(recorded_trace().substr(recorded_trace().size() - 6), "end 1\n");
+    EXPECT_TRUE(file_exists(rounds() + "/hiscores.dat"));
+}
+
 // A recording cut anywhere, even inside a line, replays up to its cut: the
 // replay's trace is the recorded one up to there, and then ends in order.
 TEST_F(record_replay, ARecordingCutAnywhereReplaysToItsCutAndEndsInOrder) {

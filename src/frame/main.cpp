@@ -31,8 +31,10 @@ int main(int argc, char** argv) {
         run_game(game_argc, game_argv);
     } catch (const program_exit& ending) {
         std::fflush(stdout);
-        trace_end(ending.status);
+        const int status = status_with_recording(ending.status);
+        trace_end(status);
         report_replay();
-        return ending.status;
+        // The recording's last lines, written at its end, may fail too.
+        return status == 0 && recording_write_failed() ? 1 : status;
     }
 }

@@ -878,6 +878,14 @@ void record_finish(int status) {
         go_astray(std::string(end_event) + " (the final table differs)");
 }
 
+bool recording_write_failed() { return record_failed; }
+
+int status_with_recording(int status) {
+    if (!recording()) return status;
+    flush_record();
+    return record_failed && status == 0 ? 1 : status;
+}
+
 void record_service() {
     if (recording() && wall_ms() - last_flush_ms >= 1000) flush_record();
 }

@@ -85,6 +85,12 @@ void replay_before_getch();
 void record_trace_event(uint64_t now_us, const char* event);
 // The end of the run: the exit status (after its trace event).
 void record_finish(int status);
+// The run's exit status once what is recorded so far has been written out:
+// a recording that could not be written whole makes a run that would end
+// with 0 end with 1 (its message already given), as a lost table does.
+int status_with_recording(int status);
+// Whether any part of the recording could not be written.
+bool recording_write_failed();
 // Flushes the recording when a second has passed since the last flush.
 void record_service();
 
