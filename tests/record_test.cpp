@@ -388,6 +388,43 @@ TEST_F(record_replay, TheRecordingIsWrittenOnlyAsARegularFile) {
     EXPECT_EQ(read_file(rounds() + "/hiscores.dat"), "5\nMine\n");
 }
 
+// Every option that changes play is bound, the pace too: a recording whose
+// -w is changed or deleted no longer verifies, at the first tick that shows
+// it; slower ticks than the options' where a headless run keeps them exactly,
+// faster ones anywhere.
+TEST_F(record_replay, ARelabelledPaceDiverges) {
+    write_file(dir.file("short.script"), "wait 0.5\nkey x\nwait 3\nkey 6\nwait 3\nquit\n");
+    struct pace_case {
+        const char* recorded;
+        const char* relabelled;  // "" deletes the option
+        const char* says;
+    };
+    const pace_case cases[] = {
+        {"-w100", "-w0", "after its deadline"},
+        {"-w100", "", "after its deadline"},
+        {"-w20", "-w19", "after its deadline"},
+        {"-w0", "-w100", "before its deadline"},
+    };
+    for (const pace_case& c : cases) {
+        SCOPED_TRACE(std::string(c.recorded) + " as " + c.relabelled);
+        ASSERT_EQ(record(dir.file("short.script"), {"-d1", c.recorded}).status, 0);
+        const std::string good = read_file(dir.file("run.rec"));
+        const run_result honest = verify(dir.file("run.rec"));
+        EXPECT_EQ(honest.status, 0) << honest.out;
+        const std::string from = std::string("\narg ") + c.recorded + "\n";
+        const std::size_t at = good.find(from);
+        ASSERT_NE(at, std::string::npos);
+        const std::string to = *c.relabelled ? std::string("\narg ") + c.relabelled + "\n" : "\n";
+        write_file(dir.file("relabelled.rec"), good.substr(0, at) + to + good.substr(at + from.size()));
+        const run_result v = verify(dir.file("relabelled.rec"));
+        EXPECT_EQ(v.status, 1) << v.out;
+        EXPECT_NE(v.out.find(c.says), std::string::npos) << v.out;
+        const std::vector<std::string> out = lines_of(v.out);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back().rfind("diverged at ", 0), 0u) << v.out;
+    }
+}
+
 // A recording that cannot be written whole (here past a file-size limit)
 // is reported, and the run ends with status 1, as it does when the table is
 // lost; the table is still saved.

@@ -91,6 +91,7 @@ const run_observer harness_observer = {
     .replay_clock = replay_clock,
     .replay_wait = replay_wait,
     .wait_begins = record_wait,
+    .tick_deadline = replay_tick_deadline,
     .replay_poll = replay_kbhit,
     .polled = record_poll,
     .before_getch = before_getch,

@@ -107,6 +107,7 @@ std::vector<table_save> table_saves;
 std::size_t next_table_save = 0;
 bool have_seed = false;
 uint16_t seed = 0;
+bool recorded_on_virtual_clock = false;  // the driver that recorded it was headless
 bool have_end = false;
 int end_status = 0;
 std::string end_digest;
@@ -118,6 +119,9 @@ uint64_t replay_us = 0;
 bool diverged = false;
 bool exhausted = false;
 replay_outcome outcome;
+bool tick_pending = false;  // a tick waits for its deadline: the next reading ends it
+uint64_t tick_deadline_us = 0;
+uint64_t ticks_seen = 0, ticks_late = 0;
 
 uint64_t wall_ms() {
     timespec now;
@@ -390,6 +394,7 @@ bool parse_recording(const std::string& text, int& line_number, std::string& rea
                 reason = "unknown driver";
                 return false;
             }
+            recorded_on_virtual_clock = rest == "headless";
         } else if (word == "arg") {
             std::string argument;
             if (!unescaped(rest, argument)) {
@@ -638,6 +643,34 @@ void keep_pace() {
     }
 }
 
+// The pace is bound: a tick of play never ends before its deadline, the
+// tick length the options give; a headless run's ticks end at their
+// deadlines exactly; a run on a real clock may end a tick late when the
+// machine was slow, but not most of them, which is the pace of other
+// options (a -w100 game relabelled -w0).
+constexpr uint64_t PACE_TICKS_SEEN = 50;
+
+void check_tick_end(uint64_t before_us, uint64_t end_us) {
+    tick_pending = false;
+    const auto ms = [](uint64_t us) { return std::to_string(us / 1000) + "." + std::to_string(us / 100 % 10); };
+    if (end_us < tick_deadline_us) {
+        go_astray("a tick ends at " + ms(end_us) + " ms, before its deadline at " + ms(tick_deadline_us) +
+                  " ms: the recording's pace is not its options'");
+        return;
+    }
+    ++ticks_seen;
+    if (end_us == tick_deadline_us) return;
+    ++ticks_late;
+    if (recorded_on_virtual_clock && before_us <= tick_deadline_us) {
+        go_astray("a tick of a headless run ends at " + ms(end_us) + " ms, after its deadline at " +
+                  ms(tick_deadline_us) + " ms: the recording's pace is not its options'");
+        return;
+    }
+    if (ticks_seen >= PACE_TICKS_SEEN && 2 * ticks_late > ticks_seen)
+        go_astray("the ticks end after their deadlines, " + std::to_string(ticks_late) + " of " +
+                  std::to_string(ticks_seen) + ": the game ran slower than its options' pace");
+}
+
 // Everything a replay read, as before any recording was read.
 void forget_replay() {
     items.clear();
@@ -651,6 +684,8 @@ void forget_replay() {
     table_saves.clear();
     next_table_save = 0;
     have_seed = have_end = diverged = exhausted = finished = in_run = false;
+    recorded_on_virtual_clock = tick_pending = false;
+    ticks_seen = ticks_late = 0;
     position = 0;
     replay_us = last_read_us = 0;
     waits = 0;
@@ -753,9 +788,11 @@ void record_clock_read(uint64_t now_us) {
 uint64_t replay_clock_read() {
     const item* i = next_input();
     if (i && i->kind == token::read) {
+        const uint64_t before = last_read_us;
         replay_us = last_read_us + i->value;
         last_read_us = replay_us;
         advance();
+        if (tick_pending) check_tick_end(before, replay_us);
     } else if (i) {
         go_astray(std::string("a clock reading where the recording has ") + kind_name(i->kind));
     }
@@ -764,6 +801,12 @@ uint64_t replay_clock_read() {
 }
 
 uint64_t replay_now_us() { return replay_us; }
+
+void replay_tick_deadline(uint64_t deadline_us) {
+    if (!replaying()) return;
+    tick_pending = true;
+    tick_deadline_us = deadline_us;
+}
 
 void replay_pause_until(uint64_t moment_us) {
     ++waits;

@@ -63,6 +63,9 @@ uint64_t replay_clock_read();
 uint64_t replay_now_us();
 // Replaying: a wait of the game until the given moment.
 void replay_pause_until(uint64_t moment_us);
+// Replaying: a tick of play waits for its deadline; the next reading, its
+// end, is checked against the pace the options give.
+void replay_tick_deadline(uint64_t deadline_us);
 
 // A keystroke that entered the keyboard buffer (recording).
 void record_key(unsigned char character, unsigned char scan_code);

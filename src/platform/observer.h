@@ -21,6 +21,8 @@ struct run_observer {
     bool (*replay_wait)(uint64_t moment_us);
     // A wait of the game begins (a tick pause, a delay or a kbhit).
     void (*wait_begins)();
+    // A tick of play waits for its deadline: the next clock reading ends it.
+    void (*tick_deadline)(uint64_t deadline_us);
 
     // --- keys ---
     // Replaying: a kbhit, for which the replay gives the keys and end

@@ -102,6 +102,11 @@ void pause_until(uint64_t moment_us) {
     }
 }
 
+void pace_tick(uint64_t deadline_us) {
+    if (observer().tick_deadline) observer().tick_deadline(deadline_us);
+    pause_until(deadline_us);
+}
+
 void delay(int ms) {
     if (ms <= 0) return;
     pause_until(now_us() + 1000ull * static_cast<uint64_t>(ms));

@@ -39,8 +39,11 @@ uint64_t next_clock_tick_us();
 // Holds the game's clock: while held, now_us() stands still; time spent held
 // never counts for the game.
 void hold_clock(bool held);
-// Waits until now_us() reaches the given moment (the tick pause of play).
+// Waits until now_us() reaches the given moment.
 void pause_until(uint64_t moment_us);
+// The tick pause of play: waits until its deadline, and tells the observer
+// of the deadline (a replay checks the tick's end against it).
+void pace_tick(uint64_t deadline_us);
 
 }  // namespace platform
 

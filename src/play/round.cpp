@@ -72,7 +72,7 @@ int16_t play_round() {
         set_arrows_steer(true);
 
         while (exit_code == NO_EXIT) {
-            platform::pause_until(deadline);
+            platform::pace_tick(deadline);
             deadline = std::max(deadline, platform::clock_us()) + tick_length_us();
             if (current_key < 0) move_player('5');
             if (kbhit()) {
