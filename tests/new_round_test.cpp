@@ -253,3 +253,38 @@ TEST_F(installed_tool, NeverReplacesTheUsersFiles) {
                                                         "image.0", "image.3", "instr.dat", "maze.0",
                                                         "maze.3"}));
 }
+
+// The data folder shows the shipped rounds by links: a save there (the
+// editor's, convert's) replaces the link with a file of the user's own, and
+// the shipped file stays as it was, whoever saves.
+TEST_F(installed_tool, SavesInTheDataFolderNeverWriteThroughItsLinks) {
+    const run_result played = run_program(game.c_str(), start, {}, env());
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const std::string data = home + "/.local/share/nidrel";
+    ASSERT_TRUE(fs::is_symlink(data + "/1.0"));
+    const std::string shipped_room = read_file(shipped + "/1.0"), shipped_art = read_file(shipped + "/image.0");
+
+    // The editor: a new title, saved.
+    write_file(dir.file("edit.script"), "wait 0.5\nkey t\ntype Mine\nkey enter\nkey #19\nwait 0.5\nquit\n");
+    std::map<std::string, std::string> editing = env();
+    editing["NIDREL_VIDEO"] = "headless";
+    editing["NIDREL_SCRIPT"] = dir.file("edit.script");
+    const run_result edited = run_program(tool.c_str(), data, {"edit", "0", "1"}, editing);
+    EXPECT_EQ(edited.status, 0) << edited.out << edited.err;
+    // convert: the art page out and back in.
+    EXPECT_EQ(run_program(tool.c_str(), data, {"convert", "image.0", dir.file("art.png")}, env()).status, 0);
+    const run_result converted = run_program(tool.c_str(), data, {"convert", dir.file("art.png"), "image.0"}, env());
+    EXPECT_EQ(converted.status, 0) << converted.out << converted.err;
+
+    EXPECT_EQ(read_file(shipped + "/1.0"), shipped_room);
+    EXPECT_EQ(read_file(shipped + "/image.0"), shipped_art);
+    for (const char* name : {"1.0", "image.0"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fs::is_symlink(data + "/" + name));
+        EXPECT_TRUE(fs::is_regular_file(data + "/" + name));
+    }
+    EXPECT_EQ(read_file(data + "/1.0").substr(0, 5), "Mine\n");
+    EXPECT_EQ(read_file(data + "/image.0"), shipped_art);
+    // The other links still lead to the shipped files.
+    EXPECT_TRUE(fs::is_symlink(data + "/0.0"));
+}

@@ -124,15 +124,8 @@ bool round_number_argument(const char* text, int& round) {
 // PREFIX/games, the rounds in PREFIX/share/games/nidrel), else the source
 // tree's.
 std::string default_rounds() {
-    const std::string folder = program_folder();
-    const std::string own = "/" NIDREL_BIN_DIR;
-    if (folder.size() > own.size() &&
-        folder.compare(folder.size() - own.size(), own.size(), own) == 0) {
-        const std::string installed =
-            folder.substr(0, folder.size() - own.size()) + "/" NIDREL_ROUNDS_DIR;
-        if (is_regular_file((installed + "/0.0").c_str())) return installed;
-    }
-    return NIDREL_DATA_DIR;
+    const std::string installed = installed_rounds_folder();
+    return installed.empty() ? std::string(NIDREL_DATA_DIR) : installed;
 }
 
 bool entry_exists(const std::string& name) {

@@ -29,7 +29,44 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &found) == 0 && S_ISDIR(found.st_mode);
 }
 
+// Whether path lies under folder (both resolved).
+bool under(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.empty()) return false;
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
+
+// A program at PREFIX/TAIL gives PREFIX; "" when it is not there.
+std::string prefix_of(const std::string& folder, const std::string& tail) {
+    const std::string own = "/" + tail;
+    if (folder.size() <= own.size() || folder.compare(folder.size() - own.size(), own.size(), own) != 0)
+        return std::string();
+    return folder.substr(0, folder.size() - own.size());
+}
+
 }  // namespace
+
+std::string installed_rounds_folder() {
+    const std::string folder = program_folder();
+    for (const char* tail : {NIDREL_GAME_DIR, NIDREL_BIN_DIR}) {
+        const std::string prefix = prefix_of(folder, tail);
+        if (prefix.empty()) continue;
+        const std::string rounds = prefix + "/" NIDREL_ROUNDS_DIR;
+        struct stat found;
+        if (::stat((rounds + "/0.0").c_str(), &found) == 0 && S_ISREG(found.st_mode)) return rounds;
+    }
+    return std::string();
+}
+
+bool leads_into_shipped_rounds(const std::string& path) {
+    const std::string target = resolved(path);
+    if (target.empty()) return false;
+    for (const std::string& folder : {installed_rounds_folder(), std::string(NIDREL_DATA_DIR)}) {
+        const std::string shipped = folder.empty() ? folder : resolved(folder);
+        if (under(target, shipped)) return true;
+    }
+    return false;
+}
 
 std::string program_folder() {
     const std::string program = resolved("/proc/self/exe");

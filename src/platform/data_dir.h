@@ -6,6 +6,16 @@
 // The folder of the running program, its links resolved; "" when unknown.
 std::string program_folder();
 
+// The shipped rounds of an installed program: with the game in
+// PREFIX/lib/games/nidrel or the tool in PREFIX/games, they lie in
+// PREFIX/share/games/nidrel. "" for a program anywhere else (a build tree)
+// or when no round 0 lies there.
+std::string installed_rounds_folder();
+// Whether path (its links followed) leads into a folder of shipped rounds:
+// the installed rounds, or the source tree's data/ a build tree plays. No
+// save writes there through a link of the user's data folder.
+bool leads_into_shipped_rounds(const std::string& path);
+
 // The user's data folder for `name`: $XDG_DATA_HOME/name when XDG_DATA_HOME
 // is an absolute path, else ~/.local/share/name (HOME, else the user
 // database); "" when there is no home folder.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/data_dir.h"
 #include "platform/observer.h"
 
 namespace {
@@ -266,14 +267,29 @@ namespace {
 
 void (*save_observer)(const char* path, bool saved) = nullptr;
 
-bool save_now(const char* path, const std::string& contents, std::string& reason) {
+// A link of the user's folder that leads into the shipped rounds.
+bool link_into_shipped_rounds(const char* path) {
+    struct stat st;
+    return ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode) && leads_into_shipped_rounds(path);
+}
+
+bool save_now(const char* path, const std::string& contents, std::string& reason, bool in_place) {
     std::string target;
     bool exists = false;
     struct stat st;
-    if (!resolve_target(path, target, exists, st, reason)) return false;
-    if (exists && !S_ISREG(st.st_mode)) {
-        reason = "not a regular file";
-        return false;
+    if (in_place || link_into_shipped_rounds(path)) {
+        // The new file takes the place of what stands at path.
+        target = path;
+        if (::lstat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+            reason = "a folder stands there";
+            return false;
+        }
+    } else {
+        if (!resolve_target(path, target, exists, st, reason)) return false;
+        if (exists && !S_ISREG(st.st_mode)) {
+            reason = "not a regular file";
+            return false;
+        }
     }
     if (exists && !writable(target, st, reason)) return false;
     const std::string directory = directory_of(target);
@@ -312,7 +328,13 @@ bool save_now(const char* path, const std::string& contents, std::string& reason
 }  // namespace
 
 bool save_file(const char* path, const std::string& contents, std::string& reason) {
-    const bool saved = save_now(path, contents, reason);
+    const bool saved = save_now(path, contents, reason, false);
+    if (save_observer) save_observer(path, saved);
+    return saved;
+}
+
+bool save_file_in_place(const char* path, const std::string& contents, std::string& reason) {
+    const bool saved = save_now(path, contents, reason, true);
     if (save_observer) save_observer(path, saved);
     return saved;
 }

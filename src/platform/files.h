@@ -33,14 +33,19 @@ bool data_file_opens(const char* name);
 // Saves contents as the file at path. Writes a temporary file with a fresh
 // unique name in the target's directory, flushes it to disk and renames it
 // over the target, so an interruption leaves the whole old or the whole new
-// file. A link at path is followed and its target replaced; a replaced file
-// keeps its mode. A directory, FIFO, device or other non-regular file at the
+// file. A link at path is followed and its target replaced, but for a link
+// into the shipped rounds (leads_into_shipped_rounds), which the new file
+// replaces, so that no save writes into them; a replaced file keeps its
+// mode. A directory, FIFO, device or other non-regular file at the
 // target is never touched, and a read-only target is not replaced. Where the
 // directory cannot take a new file but the target is writable, the target is
 // rewritten in place and flushed. Temporary files left by killed runs are
 // removed. On failure returns false with the reason; the target is then as
 // it was.
 bool save_file(const char* path, const std::string& contents, std::string& reason);
+// The same, putting a new regular file in the place of whatever stands at
+// path (a link, a FIFO, a device; not a folder), never writing through it.
+bool save_file_in_place(const char* path, const std::string& contents, std::string& reason);
 
 // Called after every save_file with its path and whether it saved (the web
 // driver keeps the browser's copy of the files in step).
