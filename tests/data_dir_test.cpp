@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "platform/data_dir.h"
 #include "platform/snapshot.h"
@@ -269,4 +270,40 @@ TEST(DataFolder, ADatedSnapshotIsWrittenInTheStartFolder) {
     EXPECT_EQ(fs::path(name).parent_path(), fs::path(dir.file("start")));
     EXPECT_EQ(files_in(dir.file("start")).size(), 1u);
     EXPECT_TRUE(files_in(dir.file("plays")).empty());
+}
+
+// The data folder must be the user's alone: one of another user's, or one
+// others may write to, is refused with a clear message (a link planted in
+// it could make a save overwrite a file of the user's); so is a folder on the
+// way that is a link leading nowhere, named with where it leads.
+TEST_F(installed_game, ADataFolderNotTheUsersAloneIsRefused) {
+    fs::create_directories(data);
+    struct folder_case {
+        const char* name;
+        std::function<bool()> make;  // false: the case cannot be made here
+        std::string message;
+    };
+    const folder_case cases[] = {
+        {"writable by others", [&] { return chmod(data.c_str(), 0777) == 0; },
+         data + " can be written by others (mode 0777): make it yours alone, with chmod go-w " + data},
+        {"writable by the group", [&] { return chmod(data.c_str(), 0770) == 0; },
+         data + " can be written by others (mode 0770): make it yours alone, with chmod go-w " + data},
+        {"another user's", [&] { return chmod(data.c_str(), 0755) == 0 && geteuid() == 0 && chown(data.c_str(), 65534, 65534) == 0; },
+         data + " belongs to another user (65534): the game keeps its table and saves only in a folder of yours"},
+    };
+    for (const folder_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.make()) continue;
+        const run_result r = run({});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "Unrecoverable Error --- " + c.message + "\n");
+        EXPECT_TRUE(files_in(data).empty());
+    }
+    fs::remove_all(home + "/.local");
+    fs::create_directories(home + "/.local");
+    fs::create_symlink(dir.file("nowhere"), home + "/.local/share");
+    const run_result r = run({});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Unrecoverable Error --- " + home + "/.local/share is a link to " + dir.file("nowhere") +
+                         ", which does not exist\n");
 }

@@ -102,8 +102,8 @@ void choose_play_folder() {
     std::string reason;
     const std::string folder = user_data_folder("nidrel");
     if (folder.empty()) fatal_error("no home folder for the game's data");
-    if (!make_folders(folder, reason) || !link_shipped_files(shipped, folder, reason) ||
-        !change_folder(folder, reason))
+    if (!make_folders(folder, reason) || !folder_is_private(folder, reason) ||
+        !link_shipped_files(shipped, folder, reason) || !change_folder(folder, reason))
         fatal_error(reason.c_str());
 }
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -22,6 +23,18 @@ std::string resolved(const std::string& path) {
     std::string result = real;
     std::free(real);
     return result;
+}
+
+// Whether path is a link that leads nowhere; the reason says so.
+bool dangling_link(const std::string& path, std::string& reason) {
+    struct stat found;
+    if (::lstat(path.c_str(), &found) != 0 || !S_ISLNK(found.st_mode) || ::stat(path.c_str(), &found) == 0)
+        return false;
+    char target[4096];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    target[n < 0 ? 0 : n] = '\0';
+    reason = path + " is a link to " + target + ", which does not exist";
+    return true;
 }
 
 bool is_directory(const std::string& path) {
@@ -96,13 +109,43 @@ bool make_folders(const std::string& folder, std::string& reason) {
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
         const std::string step = folder.substr(0, end);
         if (!step.empty() && ::mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) {
+            const int why = errno;
             reason = step + ": " + system_reason();
+            // A link on the way that leads nowhere says why.
+            if (why == ENOENT) {
+                for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+                    const std::string above = folder.substr(0, at);
+                    if (dangling_link(above, reason)) break;
+                    if (at == std::string::npos || above.size() >= step.size()) break;
+                }
+            }
             return false;
         }
         if (end == std::string::npos) break;
     }
     if (!is_directory(folder)) {
         reason = folder + ": not a directory";
+        return false;
+    }
+    return true;
+}
+
+bool folder_is_private(const std::string& folder, std::string& reason) {
+    struct stat found;
+    if (::stat(folder.c_str(), &found) != 0) {
+        reason = folder + ": " + system_reason();
+        return false;
+    }
+    if (found.st_uid != ::geteuid()) {
+        reason = folder + " belongs to another user (" + std::to_string(found.st_uid) +
+                 "): the game keeps its table and saves only in a folder of yours";
+        return false;
+    }
+    if ((found.st_mode & 022) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(found.st_mode & 07777));
+        reason = folder + " can be written by others (mode " + mode + "): make it yours alone, with chmod go-w " +
+                 folder;
         return false;
     }
     return true;

@@ -25,6 +25,11 @@ std::string user_data_folder(const char* name);
 // directory is fine. False with the reason.
 bool make_folders(const std::string& folder, std::string& reason);
 
+// Whether folder (its links followed) is the user's alone: owned by this
+// user and writable by no one else, as a folder the game keeps its table and
+// saves in must be. False with the reason.
+bool folder_is_private(const std::string& folder, std::string& reason);
+
 // Makes `folder` show the regular files of `shipped`: each one whose name is
 // free in folder gets a symbolic link to it, and links into shipped that no
 // longer lead to a file are removed. Anything else in folder (the user's own
