@@ -463,8 +463,12 @@ TEST_F(record_replay, ARecordingCutAnywhereReplaysToItsCutAndEndsInOrder) {
         for (std::size_t at = kept.find("\n= "); at != std::string::npos; at = kept.find("\n= ", at + 1))
             ++events_kept;
         EXPECT_GE(replayed.size() + 1, events_kept);
+        // verify knows it was cut, and says so.
         const run_result verified = verify(dir.file("cut.rec"));
         EXPECT_EQ(verified.status, 1);
+        EXPECT_NE(verified.out.find(": the recording was cut short here, before the run's end\n"),
+                  std::string::npos)
+            << verified.out;
     }
 }
 

@@ -353,6 +353,13 @@ const broken_case artwork_cases[] = {
          fs::remove("image.0");
          return std::string("image.0: can't open the artwork file");
      }},
+    {"an artwork file far too long",
+     [] {
+         std::filesystem::resize_file("image.0", 3ull << 30);
+         return std::string(
+             "image.0: the file is 3221225472 bytes long: four strips of 640x120 make "
+             "153624");
+     }},
     {"a short artwork file",
      [] {
          write_file("image.0", read_file("image.0").substr(0, 120000));

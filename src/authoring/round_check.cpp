@@ -684,11 +684,12 @@ bool check_artwork(const std::string& name, problem_list& list) {
         out.add(0, "can't open the artwork file");
         return false;
     }
+    // The file's own size: what is read stops just past the artwork's.
+    uint64_t size = bytes.size();
+    if (bytes.size() > expected) regular_file_size(name.c_str(), size);
     if (bytes.size() != expected)
-        out.add(0, format("the file is %s%zu bytes long: four strips of %dx%d make %zu",
-                          bytes.size() > expected ? "over " : "",
-                          bytes.size() > expected ? expected : bytes.size(), SCREEN_WIDTH,
-                          IMAGE_STRIP_ROWS, expected));
+        out.add(0, format("the file is %llu bytes long: four strips of %dx%d make %zu",
+                          static_cast<unsigned long long>(size), SCREEN_WIDTH, IMAGE_STRIP_ROWS, expected));
     for (int k = 0; k < IMAGE_STRIPS; ++k) {
         const std::size_t at = std::size_t{IMAGE_STRIP_SIZE} * k;
         if (at + 4 > bytes.size()) break;

@@ -764,7 +764,7 @@ replay_outcome replay_result() {
     replay_outcome r = outcome;
     r.cut = !diverged && !have_end;
     r.reproduced = !diverged && have_end && finished;
-    if (r.cut && r.event.empty()) r.event = "the recording ends";
+    if (r.cut && r.event.empty()) r.event = "the recording was cut short here, before the run's end";
     return r;
 }
 

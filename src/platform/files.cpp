@@ -192,6 +192,13 @@ bool is_regular_file(const char* path) {
     return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool regular_file_size(const char* path, uint64_t& size) {
+    struct stat st;
+    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
 bool opens_for_reading(const char* path) {
     if (!is_regular_file(path)) return false;
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -3,11 +3,15 @@
 // writes through anything but a regular file.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Whether path names a regular file (after following links). Nothing is
 // opened, so a FIFO or device is never touched.
 bool is_regular_file(const char* path);
+// The size of the regular file at path (after following links); false when
+// there is none.
+bool regular_file_size(const char* path, uint64_t& size);
 
 // Whether path names a regular file (after following links) that this
 // process may open for reading. The open cannot block on a FIFO, and a
