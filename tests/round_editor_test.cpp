@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "gamedata/maze.h"
 #include "gamedata/room.h"
 #include "platform/graphics.h"
+#include "platform/files.h"
 #include "support.h"
 
 namespace {
@@ -360,6 +363,47 @@ TEST(RoundEditor, SaveWritesWhatChanged) {
     for (const file_change& c : changes_to_save(s)) names.push_back(c.name);
     EXPECT_EQ(names, std::vector<std::string>{"maze.0"});
     EXPECT_TRUE(round_changed(s));
+}
+
+// A room file that became a link, a FIFO or anything but the file opened is
+// never written through: the first save says what stands there now, the
+// second puts a file of its own in its place.
+TEST(RoundEditor, SaveNeverWritesThroughWhatTookAFilesPlace) {
+    scratch_dir dir;
+    write_file(dir.file("victim"), "keep me\n");
+    struct place_case {
+        const char* name;
+        std::function<void(const std::string&)> replace;
+        std::string found;
+    };
+    const place_case cases[] = {
+        {"a link", [&](const std::string& path) { ::symlink(dir.file("victim").c_str(), path.c_str()); },
+         "1.0 is now a link to " + dir.file("victim")},
+        {"a FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, "1.0 is now a FIFO"},
+    };
+    for (const place_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(dir.file("0.0"), "Title\n" + colour_lines());
+        write_file(dir.file("1.0"), ROOM_ONE);
+        write_file(dir.file("2.0"), "Goal\n" + colour_lines());
+        write_file(dir.file("maze.0"), "2\n0 1 1 1 1\n1 2 2 2 2\n");
+        round_session s;
+        std::string message;
+        ASSERT_TRUE(load_round(0, -1, &s, &message)) << message;
+        ASSERT_TRUE(edit_round(s, 1, [](round_design& d) { return set_title(d.rooms[1], "Hall"); }));
+        ASSERT_EQ(::unlink(dir.file("1.0").c_str()), 0);
+        c.replace(dir.file("1.0"));
+        EXPECT_FALSE(save_round(s, false, &message));
+        EXPECT_EQ(message, c.found + ": Ctrl+S again puts a file of its own in its place");
+        EXPECT_EQ(read_file(dir.file("victim")), "keep me\n");
+        ASSERT_TRUE(save_round(s, true, &message)) << message;
+        EXPECT_EQ(what_stands_at(dir.file("1.0").c_str()), "");
+        EXPECT_EQ(read_file(dir.file("1.0")).substr(0, 5), "Hall\n");
+        EXPECT_EQ(read_file(dir.file("victim")), "keep me\n");
+        // Saved, the file is the session's own again.
+        ASSERT_TRUE(edit_round(s, 1, [](round_design& d) { return set_title(d.rooms[1], "Hall Two"); }));
+        EXPECT_TRUE(save_round(s, false, &message)) << message;
+    }
 }
 
 // A room opened that has no file starts empty in room 1's colours and is

@@ -192,6 +192,23 @@ bool is_regular_file(const char* path) {
     return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string what_stands_at(const char* path) {
+    struct stat st;
+    if (::lstat(path, &st) != 0) return "nothing";
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        const ssize_t n = ::readlink(path, target, sizeof target - 1);
+        target[n < 0 ? 0 : n] = '\0';
+        return std::string("a link to ") + target;
+    }
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
 bool regular_file_size(const char* path, uint64_t& size) {
     struct stat st;
     if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;

@@ -9,6 +9,9 @@
 // Whether path names a regular file (after following links). Nothing is
 // opened, so a FIFO or device is never touched.
 bool is_regular_file(const char* path);
+// What stands at path, for a message: "" for a regular file, else "nothing",
+// "a link to TARGET", "a folder", "a FIFO", "a device", "a socket".
+std::string what_stands_at(const char* path);
 // The size of the regular file at path (after following links); false when
 // there is none.
 bool regular_file_size(const char* path, uint64_t& size);

@@ -300,6 +300,7 @@ round_session open_round(int16_t round, const round_design& design,
     s.now = design;
     s.saved = design;
     s.disk = disk;
+    for (const auto& [name, text] : disk) s.found[name] = what_stands_at(name.c_str());
     return s;
 }
 
@@ -425,11 +426,27 @@ std::vector<std::string> changed_on_disk(const round_session& s) {
         std::string text, why;
         const bool there = read_regular_file(name.c_str(), ROOM_FILE_LIMIT, text, why);
         const auto known = s.disk.find(name);
-        if (known != s.disk.end() ? !there || text != known->second : ::access(name.c_str(), F_OK) == 0)
+        const bool same_kind = !s.found.count(name) || what_stands_at(name.c_str()) == s.found.at(name);
+        if (known != s.disk.end() ? !there || text != known->second || !same_kind
+                                  : what_stands_at(name.c_str()) != "nothing")
             changed.push_back(name);
     }
     return changed;
 }
+
+namespace {
+
+// What has taken the place of the file the session opened (or of no file),
+// for a message: "" when the same kind of thing stands there.
+std::string replaced_by(const round_session& s, const std::string& name) {
+    const std::string now = what_stands_at(name.c_str());
+    if (now == "nothing") return "";
+    const auto then = s.found.find(name);
+    if (then != s.found.end() ? now == then->second : now.empty()) return "";
+    return now.empty() ? "a file" : now;
+}
+
+}  // namespace
 
 bool save_round(round_session& s, bool overwrite, std::string* message, std::vector<std::string>* changed) {
     std::vector<file_change> changes = changes_to_save(s);
@@ -437,8 +454,17 @@ bool save_round(round_session& s, bool overwrite, std::string* message, std::vec
     if (changed) changed->clear();
     if (!moved_on.empty() && !overwrite) {
         if (changed) *changed = moved_on;
-        std::string names;
-        for (const std::string& n : moved_on) names += (names.empty() ? "" : ", ") + n;
+        std::string names, replaced;
+        for (const std::string& n : moved_on) {
+            const std::string instead = replaced_by(s, n);
+            if (instead.empty())
+                names += (names.empty() ? "" : ", ") + n;
+            else
+                replaced += (replaced.empty() ? "" : "; ") + n + " is now " + instead;
+        }
+        if (!replaced.empty())
+            return refuse(message, replaced + (names.empty() ? "" : "; " + names + " changed on disk") +
+                                       ": Ctrl+S again puts a file of its own in its place");
         return refuse(message, names + " changed on disk since opened or saved: Ctrl+S again overwrites");
     }
     // A file changed elsewhere gets back what the session holds: the bytes
@@ -464,9 +490,15 @@ bool save_round(round_session& s, bool overwrite, std::string* message, std::vec
             if (::unlink(c.name.c_str()) != 0 && errno != ENOENT)
                 return refuse(message, "not saved: " + c.name + ": " + std::strerror(errno));
             s.disk.erase(c.name);
+            s.found.erase(c.name);
         } else {
-            if (!save_file(c.name.c_str(), c.text, why)) return refuse(message, "not saved: " + c.name + ": " + why);
+            // What took the place of the file opened is never written
+            // through: a file of its own goes in its place.
+            const bool in_place = !replaced_by(s, c.name).empty();
+            if (!(in_place ? save_file_in_place(c.name.c_str(), c.text, why) : save_file(c.name.c_str(), c.text, why)))
+                return refuse(message, "not saved: " + c.name + ": " + why);
             s.disk[c.name] = c.text;
+            s.found[c.name] = what_stands_at(c.name.c_str());
         }
         // What is on disk now is known as saved, file by file.
         if (c.name == maze_file(s.round)) {

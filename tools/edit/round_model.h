@@ -108,6 +108,10 @@ struct round_session {
     round_design saved;  // as opened or last saved
     // Each file's bytes as opened or last saved; no entry: no file.
     std::map<std::string, std::string> disk;
+    // What stood at each of those paths then (what_stands_at: "" for a
+    // regular file, "a link to ..."): a save never writes through what has
+    // taken its place since.
+    std::map<std::string, std::string> found;
     std::vector<round_step> undo, redo;
 };
 
