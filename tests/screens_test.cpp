@@ -508,6 +508,30 @@ TEST_F(screens, EndRequestDuringNameEntryKeepsTheNameSoFar) {
     }
 }
 
+// Two games sharing one table: the file is read again when saved, and this
+// game's names are placed into it as they were placed into its own table,
+// so a name another game saved meanwhile is kept, whichever ends last. A
+// game that saved its names does not add them twice.
+TEST_F(screens, TheTableIsMergedWithWhatAnotherGameSavedMeanwhile) {
+    write_file("hiscores.dat", default_score_file());
+    load_high_scores();
+    queue("wait 0.5\ntype Ann\nkey enter\nwait 0.5\nkey q\n");
+    EXPECT_EQ(check_final_score(5000), 'q');
+    // The other game, started from the same table, ended first with Bob.
+    write_file("hiscores.dat", "31768\nCorp Mudboots\n8086\nThe Professor\n7007\nAgent Seven\n6000\nBob\n"
+                               "1984\nThe Governor\n1847\nThe Sculptor\n1155\nThe Jack of Clubs\n944\nThe Badger\n"
+                               "911\nNurse Grimsby\n501\nThe Old Poet\n");
+    ASSERT_TRUE(save_high_scores());
+    const std::string both = "31768\nCorp Mudboots\n8086\nThe Professor\n7007\nAgent Seven\n6000\nBob\n5000\nAnn\n"
+                             "1984\nThe Governor\n1847\nThe Sculptor\n1155\nThe Jack of Clubs\n944\nThe Badger\n"
+                             "911\nNurse Grimsby\n";
+    EXPECT_EQ(read_file("hiscores.dat"), both);
+    // Saved again (the end after a save at the entry), Ann is there once.
+    ASSERT_TRUE(save_high_scores());
+    EXPECT_EQ(read_file("hiscores.dat"), both);
+    std::remove("hiscores.dat");
+}
+
 // ------------------------------------------------------------------ title
 
 // Frame k stands as a 17 x 22 block (the artwork's size) of colour k + 1. A

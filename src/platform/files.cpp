@@ -365,6 +365,21 @@ bool save_file_in_place(const char* path, const std::string& contents, std::stri
 
 void set_save_observer(void (*observer)(const char* path, bool saved)) { save_observer = observer; }
 
+int lock_folder_of(const char* path) {
+    const int folder = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return -1;
+    while (::flock(folder, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        ::close(folder);
+        return -1;
+    }
+    return folder;
+}
+
+void unlock_folder(int lock) {
+    if (lock >= 0) ::close(lock);
+}
+
 bool closes_without_notice() {
 #ifdef __EMSCRIPTEN__
     return true;

@@ -54,6 +54,12 @@ bool save_file(const char* path, const std::string& contents, std::string& reaso
 // path (a link, a FIFO, a device; not a folder), never writing through it.
 bool save_file_in_place(const char* path, const std::string& contents, std::string& reason);
 
+// Holds the lock of the folder a file lies in, for a read and a save that
+// must not interleave with another program's (two games sharing a table);
+// -1 when no lock can be had, which the caller goes on without.
+int lock_folder_of(const char* path);
+void unlock_folder(int lock);
+
 // Called after every save_file with its path and whether it saved (the web
 // driver keeps the browser's copy of the files in step).
 void set_save_observer(void (*observer)(const char* path, bool saved));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gamedata/room_fade.h"
 #include "gamedata/text_reader.h"
@@ -30,10 +31,13 @@ const default_score default_scores[SHOWN_ROWS] = {
 namespace {
 
 bool in_memory_only = false;
+// The rows this game added, as they were entered, not yet in the file.
+std::vector<score_entry> entered;
 
+// The name, cut to the field, the rest of the field cleared.
 void set_name(score_entry& entry, const char* name) {
-    std::strncpy(entry.name, name, NAME_FIELD - 1);
-    entry.name[NAME_FIELD - 1] = '\0';
+    std::memset(entry.name, 0, NAME_FIELD);
+    std::memcpy(entry.name, name, strnlen(name, NAME_FIELD - 1));
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -72,6 +76,73 @@ bool precedes(const score_entry& a, const score_entry& b) {
     return a.score < b.score || (a.score == b.score && std::strcmp(a.name, b.name) > 0);
 }
 
+// The table's selection sort, on any table of SCORE_ROWS rows.
+void sort_table(score_entry* table) {
+    for (int k = SCORE_ROWS - 1; k >= 0; --k) {
+        int m = k;
+        for (int j = k; j >= 0; --j)
+            if (precedes(table[j], table[m])) m = j;
+        std::swap(table[m], table[k]);
+    }
+}
+
+// A final score offered to a table: the candidate row, nameless, sorted in;
+// the row it takes, or SHOWN_ROWS when it did not enter.
+int place_candidate(score_entry* table, float final_score) {
+    table[CANDIDATE_ROW].name[0] = '\0';
+    table[CANDIDATE_ROW].score = final_score;
+    sort_table(table);
+    int row = 0;
+    while (row < SHOWN_ROWS && table[row].score > final_score) ++row;
+    return row;
+}
+
+// An empty row, then the default rows.
+void fill_defaults(score_entry* table) {
+    table[0] = score_entry{};
+    for (int row = 1; row < SCORE_ROWS; ++row) {
+        set_name(table[row], default_scores[row - 1].name);
+        table[row].score = default_scores[row - 1].score;
+    }
+}
+
+// The defaults, then the rows of the table's text as far as they read.
+void read_table(const std::string& text, score_entry* table) {
+    fill_defaults(table);
+    std::size_t pos = 0;
+    for (int row = 1; row < SCORE_ROWS; ++row)
+        if (!read_row(text, pos, table[row])) break;
+    sort_table(table);
+}
+
+std::string table_text(const score_entry* table) {
+    std::string text;
+    for (int row = 0; row < SHOWN_ROWS; ++row) {
+        const score_entry& entry = table[row];
+        // Each row as "%.0f\n%s\n"; an empty name is written as "?".
+        char number[64];
+        std::snprintf(number, sizeof number, "%.0f\n", static_cast<double>(entry.score));
+        text += number;
+        text += entry.name[0] ? entry.name : "?";
+        text += '\n';
+    }
+    return text;
+}
+
+// What the file should hold now: the table as the file has it (another
+// game's names included), with this game's names placed into it as they
+// were placed into this game's table.
+std::string merged_text() {
+    score_entry table[SCORE_ROWS];
+    text_reader reader;
+    read_table(open_text_file(SCORE_FILE, SCORE_FILE_LIMIT, reader, false) ? reader.text : std::string(), table);
+    for (const score_entry& e : entered) {
+        const int row = place_candidate(table, e.score);
+        if (row < SHOWN_ROWS) set_name(table[row], e.name);
+    }
+    return table_text(table);
+}
+
 // The whole table exactly, one row a line, "SCORE NAME": what a recording
 // keeps of it.
 std::string exact_rows() {
@@ -108,46 +179,23 @@ void load_high_scores() {
     const bool replay = table_from_replay(replayed);
     const bool opened =
         !in_memory_only && !replay && open_text_file(SCORE_FILE, SCORE_FILE_LIMIT, reader, false);
-    score_table[0] = score_entry{};
-    for (int row = 1; row < SCORE_ROWS; ++row) {
-        set_name(score_table[row], default_scores[row - 1].name);
-        score_table[row].score = default_scores[row - 1].score;
-    }
+    entered.clear();
     if (replay) {
+        fill_defaults(score_table);
         take_rows(replayed);
         return;
     }
-    if (opened) {
-        std::size_t pos = 0;
-        for (int row = 1; row < SCORE_ROWS; ++row)
-            if (!read_row(reader.text, pos, score_table[row])) break;
-    }
-    sort_high_scores();
+    read_table(opened ? reader.text : std::string(), score_table);
     tell_table_started(exact_rows());
 }
 
-void sort_high_scores() {
-    for (int k = SCORE_ROWS - 1; k >= 0; --k) {
-        int m = k;
-        for (int j = k; j >= 0; --j)
-            if (precedes(score_table[j], score_table[m])) m = j;
-        std::swap(score_table[m], score_table[k]);
-    }
-}
+void sort_high_scores() { sort_table(score_table); }
+
+void keep_entered_row(int16_t row) { entered.push_back(score_table[row]); }
 
 void keep_high_scores_in_memory() { in_memory_only = true; }
 
 bool save_high_scores() {
-    std::string text;
-    for (int row = 0; row < SHOWN_ROWS; ++row) {
-        const score_entry& entry = score_table[row];
-        // Each row as "%.0f\n%s\n"; an empty name is written as "?".
-        char number[64];
-        std::snprintf(number, sizeof number, "%.0f\n", static_cast<double>(entry.score));
-        text += number;
-        text += entry.name[0] ? entry.name : "?";
-        text += '\n';
-    }
     tell_table_saving(exact_rows());
     bool saved = true;
     std::string reason;
@@ -160,18 +208,19 @@ bool save_high_scores() {
         return saved;
     }
     if (in_memory_only) return true;
-    saved = save_file(SCORE_FILE, text, reason);
+    // Under the folder's lock the file is read again and this game's names
+    // placed into it, so that two games sharing one table keep both theirs.
+    const int lock = lock_folder_of(SCORE_FILE);
+    saved = save_file(SCORE_FILE, merged_text(), reason);
+    unlock_folder(lock);
+    if (saved) entered.clear();
     tell_table_saved(saved, reason);
     if (!saved) std::fprintf(stderr, "nidrel: %s: not saved: %s\n", SCORE_FILE, reason.c_str());
     return saved;
 }
 
 int check_final_score(float final_score) {
-    score_table[CANDIDATE_ROW].name[0] = '\0';
-    score_table[CANDIDATE_ROW].score = final_score;
-    sort_high_scores();
-    int row = 0;
-    while (row < SHOWN_ROWS && score_table[row].score > final_score) ++row;
+    const int row = place_candidate(score_table, final_score);
     if (row == SHOWN_ROWS) return show_high_scores(SCORES_NOT_ENTERED);
     show_high_scores(SCORES_ENTERED);
     enter_name(static_cast<int16_t>(row));

@@ -1,6 +1,7 @@
 // The high-score table: ten rows and a candidate row, kept in "hiscores.dat".
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 // The table's file, in the current directory.
 constexpr char SCORE_FILE[] = "hiscores.dat";
@@ -38,6 +39,10 @@ void sort_high_scores();
 // Offers a final score to the table: shows it and, when the score entered,
 // runs the name entry. Yields the key that ended the screen.
 int check_final_score(float final_score);
+// The name of that row is final: it is one this game adds to the table,
+// placed again into the file's table when it is saved (another game may have
+// saved its own meanwhile).
+void keep_entered_row(int16_t row);
 // Mode 0: the score did not enter; 1: it did (name entry follows, returns at
 // once); 2: viewing from the title.
 int show_high_scores(int mode);

@@ -28,6 +28,7 @@ void finish_name(int16_t row) {
     char* name = score_table[row].name;
     const std::size_t length = std::strlen(name);
     if (std::strspn(name, " ") == length) std::strcpy(name, "?");
+    keep_entered_row(row);
     trace_event("name %d %s", row, name);
 }
 
