@@ -462,7 +462,7 @@ TEST(RoomEditorScenario, PlaysTheRoomTypesTheTitleAndSaves) {
     EXPECT_NE(std::find(played, events.end(), "room 1"), events.end());
     const std::string after = read_file(dir.file("1.0"));
     const std::size_t line = before.find('\n');
-    EXPECT_EQ(after, "X" + before.substr(line));
+    EXPECT_EQ(after, std::string("X").append(before, line));
     // Nothing else is left in the round's folder.
     EXPECT_EQ(files_in(dir.path).size(), round_files.size() + 3);  // script, trace, shot
     write_file(dir.file("1.0"), before);
@@ -517,7 +517,7 @@ TEST(RoomEditorScenario, PlayComesBackAfterADeathWithoutTheTable) {
                                    [](const std::string& e) { return e.rfind("dead ", 0) == 0; });
     ASSERT_NE(dead, events.end());
     for (const std::string& e : events) EXPECT_EQ(e.rfind("screen scores", 0), std::string::npos) << e;
-    EXPECT_EQ(read_file(dir.file("1.0")), "Z" + before.substr(before.find('\n')));
+    EXPECT_EQ(read_file(dir.file("1.0")), std::string("Z").append(before, before.find('\n')));
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ std::string room_of(const std::string& name, const std::string& suffix) {
 // they are renamed: the room files by room number, then the artwork and the
 // maze. False, with a message, when the directory cannot be read.
 bool names_of_round(int n, std::vector<std::string>& names) {
-    const std::string suffix = "." + std::to_string(n);
+    std::string suffix = ".";
+    suffix += std::to_string(n);
     DIR* folder = ::opendir(".");
     if (folder == nullptr) {
         std::fprintf(stderr, "nidrel-tool: .: %s\n", std::strerror(errno));

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "harness/sha256.h"
@@ -55,11 +56,32 @@ namespace {
 
 enum class token : uint8_t { read, poll, key, extended, quit, event, shot, run };
 
+// One token in eight bytes, so that a recording of the largest size takes a
+// bounded part of memory. read: the step; key: the code; event: its index;
+// shot: its index in `shots`; run: its index in `runs`.
 struct item {
-    token kind;
-    uint64_t value;      // read: the step; key: the code; event: its index
-    uint32_t begin = 0;  // run: the group it repeats, and how often
-    uint32_t end = 0;
+    uint64_t value : 61;
+    uint64_t kind_bits : 3;
+    token kind() const { return static_cast<token>(kind_bits); }
+};
+static_assert(sizeof(item) == 8);
+
+item make_item(token kind, uint64_t value) {
+    item i;
+    i.value = value;
+    i.kind_bits = static_cast<uint64_t>(kind);
+    return i;
+}
+
+// A run repeats the group of items begin to end, count times.
+struct run_span {
+    uint32_t begin, end;
+    uint64_t count;
+};
+// A snapshot: its path's index among the events, and the wait it is taken in.
+struct shot_at {
+    uint64_t event;
+    uint32_t waits;
 };
 
 struct data_file {
@@ -92,6 +114,8 @@ bool finished = false;
 
 // --- replaying ---
 std::vector<item> items;
+std::vector<run_span> runs;
+std::vector<shot_at> shots;
 std::vector<std::string> events;
 std::vector<std::string> shot_digests;  // by event index: a snapshot's, "" for none
 std::vector<data_file> files;  // each name once
@@ -278,7 +302,7 @@ bool open_recording(const char* path, std::string& reason) {
 
 // --- reading ---
 
-bool decimal(const std::string& text, uint64_t& value) {
+bool decimal(std::string_view text, uint64_t& value) {
     if (text.empty() || text.size() > 18) return false;
     value = 0;
     for (const char c : text) {
@@ -329,7 +353,7 @@ struct parser {
     bool have_group = false;
 };
 
-bool parse_tokens(const std::string& line, parser& p, std::string& reason) {
+bool parse_tokens(std::string_view line, parser& p, std::string& reason) {
     std::size_t at = 0;
     while (at < line.size()) {
         if (line[at] == ' ') {
@@ -337,31 +361,32 @@ bool parse_tokens(const std::string& line, parser& p, std::string& reason) {
             continue;
         }
         const std::size_t stop = std::min(line.find(' ', at), line.size());
-        const std::string word = line.substr(at, stop - at);
+        const std::string_view word = line.substr(at, stop - at);
         at = stop;
         uint64_t value = 0;
         const auto index = static_cast<uint32_t>(items.size());
         if (word == ".") {
-            items.push_back({token::poll, 0});
+            items.push_back(make_item(token::poll, 0));
             p.last_begin = static_cast<uint32_t>(p.group_end + 1);
             p.last_end = index;
             p.group_end = index;
             p.have_group = true;
         } else if (word == "q") {
-            items.push_back({token::quit, 0});
+            items.push_back(make_item(token::quit, 0));
         } else if ((word[0] == 'k' || word[0] == 'x') && decimal(word.substr(1), value) && value < 256) {
-            items.push_back({word[0] == 'k' ? token::key : token::extended, value});
+            items.push_back(make_item(word[0] == 'k' ? token::key : token::extended, value));
         } else if (word[0] == '*' && decimal(word.substr(1), value) && value > 0) {
             if (!p.have_group || p.group_end != static_cast<int64_t>(index) - 1) {
                 reason = "a repeat follows no group";
                 return false;
             }
-            items.push_back({token::run, value, p.last_begin, p.last_end});
+            items.push_back(make_item(token::run, runs.size()));
+            runs.push_back({p.last_begin, p.last_end, value});
             p.group_end = index;
         } else if (decimal(word, value)) {
-            items.push_back({token::read, value});
+            items.push_back(make_item(token::read, value));
         } else {
-            reason = "unknown token " + word;
+            reason = "unknown token " + std::string(word);
             return false;
         }
     }
@@ -459,7 +484,7 @@ bool parse_recording(const std::string& text, int& line_number, std::string& rea
                 return false;
             }
         } else if (word == "=") {
-            items.push_back({token::event, events.size()});
+            items.push_back(make_item(token::event, events.size()));
             events.push_back(rest);
             p.group_end = static_cast<int64_t>(items.size()) - 1;
             p.have_group = false;
@@ -478,7 +503,8 @@ bool parse_recording(const std::string& text, int& line_number, std::string& rea
                 reason = "bad shot line";
                 return false;
             }
-            items.push_back({token::shot, events.size(), static_cast<uint32_t>(std::min<uint64_t>(count, UINT32_MAX))});
+            items.push_back(make_item(token::shot, shots.size()));
+            shots.push_back({events.size(), static_cast<uint32_t>(std::min<uint64_t>(count, UINT32_MAX))});
             events.push_back(path);
             shot_digests.resize(events.size());
             shot_digests.back() = digest;
@@ -535,10 +561,10 @@ const item* peek() {
     for (;;) {
         if (in_run) return &items[run_at];
         if (position >= items.size()) return nullptr;
-        if (items[position].kind != token::run) return &items[position];
+        if (items[position].kind() != token::run) return &items[position];
         in_run = true;
-        run_at = items[position].begin;
-        runs_left = items[position].value;
+        run_at = runs[items[position].value].begin;
+        runs_left = runs[items[position].value].count;
     }
 }
 
@@ -547,7 +573,7 @@ void advance() {
         ++position;
         return;
     }
-    const item& run = items[position];
+    const run_span& run = runs[items[position].value];
     if (++run_at > run.end) {
         run_at = run.begin;
         if (--runs_left == 0) {
@@ -582,20 +608,20 @@ void replay_shot(uint64_t index) {
 }
 
 void apply_side_item(const item& i) {
-    if (i.kind == token::key)
+    if (i.kind() == token::key)
         push_recorded_key(static_cast<unsigned char>(i.value), 0);
-    else if (i.kind == token::extended)
+    else if (i.kind() == token::extended)
         push_recorded_key(0, static_cast<unsigned char>(i.value));
-    else if (i.kind == token::shot)
-        replay_shot(i.value);
+    else if (i.kind() == token::shot)
+        replay_shot(shots[i.value].event);
 }
 
 // In a wait: a snapshot due in it is taken, after the keystrokes before it.
 void take_due_shot() {
     if (diverged || in_run) return;
     std::size_t at = position;
-    while (at < items.size() && (items[at].kind == token::key || items[at].kind == token::extended)) ++at;
-    if (at >= items.size() || items[at].kind != token::shot || items[at].begin > waits) return;
+    while (at < items.size() && (items[at].kind() == token::key || items[at].kind() == token::extended)) ++at;
+    if (at >= items.size() || items[at].kind() != token::shot || shots[items[at].value].waits > waits) return;
     while (position <= at) apply_side_item(items[position++]);
 }
 
@@ -604,7 +630,7 @@ void take_due_shot() {
 const item* next_input() {
     if (diverged) return nullptr;
     for (const item* i = peek(); i; i = peek()) {
-        if (i->kind != token::key && i->kind != token::extended && i->kind != token::shot) {
+        if (i->kind() != token::key && i->kind() != token::extended && i->kind() != token::shot) {
             waits = 0;
             return i;
         }
@@ -674,6 +700,8 @@ void check_tick_end(uint64_t before_us, uint64_t end_us) {
 // Everything a replay read, as before any recording was read.
 void forget_replay() {
     items.clear();
+    runs.clear();
+    shots.clear();
     events.clear();
     shot_digests.clear();
     files.clear();
@@ -724,7 +752,7 @@ bool start_recording_or_replay(int argc, char** argv, data_file_limit_fn limit_o
         std::string text, reason;
         if (!read_regular_file(replay, RECORDING_FILE_LIMIT + 1, text, reason))
             return fault(replay, 0, "cannot read: " + reason);
-        if (text.size() > RECORDING_FILE_LIMIT) return fault(replay, 0, "longer than 256 MiB");
+        if (text.size() > RECORDING_FILE_LIMIT) return fault(replay, 0, "longer than 64 MiB");
         int line = 0;
         if (!parse_recording(text, line, reason)) return fault(replay, line, reason);
         current = mode::replay;
@@ -787,14 +815,14 @@ void record_clock_read(uint64_t now_us) {
 
 uint64_t replay_clock_read() {
     const item* i = next_input();
-    if (i && i->kind == token::read) {
+    if (i && i->kind() == token::read) {
         const uint64_t before = last_read_us;
         replay_us = last_read_us + i->value;
         last_read_us = replay_us;
         advance();
         if (tick_pending) check_tick_end(before, replay_us);
     } else if (i) {
-        go_astray(std::string("a clock reading where the recording has ") + kind_name(i->kind));
+        go_astray(std::string("a clock reading where the recording has ") + kind_name(i->kind()));
     }
     keep_pace();
     return replay_us;
@@ -856,16 +884,16 @@ void record_end_acted() {
 void replay_poll() {
     apply_due_events();
     const item* i = next_input();
-    if (i && i->kind == token::quit) {
+    if (i && i->kind() == token::quit) {
         advance();
         request_end();
         return;
     }
-    if (i && i->kind == token::poll) {
+    if (i && i->kind() == token::poll) {
         advance();
         return;
     }
-    if (i) go_astray(std::string("a kbhit where the recording has ") + kind_name(i->kind));
+    if (i) go_astray(std::string("a kbhit where the recording has ") + kind_name(i->kind()));
     // Cut short or gone another way: the run ends in order here.
     request_end();
 }
@@ -887,7 +915,7 @@ void record_trace_event(uint64_t now_us, const char* event) {
         return;
     }
     const item* i = next_input();
-    if (i && i->kind == token::event && events[i->value] == event) {
+    if (i && i->kind() == token::event && events[i->value] == event) {
         advance();
         return;
     }

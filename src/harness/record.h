@@ -14,8 +14,10 @@
 #include <string>
 
 constexpr char RECORDING_FIRST_LINE[] = "nidrel-record 1";
-// A recording is read up to this size.
-constexpr std::size_t RECORDING_FILE_LIMIT = 256u << 20;
+// A recording is read up to this size: days of play (an hour takes some
+// hundreds of kilobytes), and what the replay holds of it stays some hundreds
+// of megabytes at the most.
+constexpr std::size_t RECORDING_FILE_LIMIT = 64u << 20;
 
 // The bound up to which the game reads the data file of that name (room
 // files, mazes, artwork, the instructions); 0 for a name that is no data
