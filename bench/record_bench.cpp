@@ -1,5 +1,6 @@
-// Recordings: how large a minute of play is, headless and in a window, and
-// how fast verify replays a game of ten minutes. The games are the real
+// Recordings: how large a minute of play is, headless and in a window, how
+// fast verify replays a game of ten minutes, and how long it takes over the
+// largest recording it reads: one of a stranger's, grown with hostile lines. The games are the real
 // binary's, played by a script of steering keys every quarter of a second
 // (with Enter and x now and then to get past the messages, the table and the
 // title after a death), in a scratch folder holding the default rounds.
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -108,5 +110,34 @@ void BM_verify_ten_minute_game(benchmark::State& state) {
         if (run(dir, command) != 0) state.SkipWithError("verify did not say reproduced");
 }
 BENCHMARK(BM_verify_ten_minute_game)->Unit(benchmark::kMillisecond);
+
+// nidrel-tool verify of a recording just under the size limit (64 MiB): the
+// ten-minute game with, after its first line of tokens, polls the game never
+// made (`range(0)` 0), or its data file lines repeated (1): it must be read,
+// digested once and refused or replayed within seconds, in bounded memory.
+void BM_verify_largest_recording(benchmark::State& state) {
+    const scratch& dir = ten_minute_game();
+    std::ifstream in(dir.file("game.rec"));
+    const std::string game((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t first_event = game.find("\n= ") + 1;
+    std::string filler;
+    if (state.range(0) == 0) {
+        filler = std::string(2 * 49, ' ');
+        for (std::size_t i = 0; i < filler.size(); i += 2) filler[i] = '.';
+        filler.back() = '\n';
+    } else {
+        std::size_t at = game.find("\nfile ") + 1;
+        filler = game.substr(at, game.find('\n', at) + 1 - at);
+    }
+    std::string grown = game.substr(0, first_event);
+    const std::size_t limit = (64u << 20) - game.size() - filler.size();
+    while (grown.size() < limit) grown += filler;
+    grown += game.substr(first_event);
+    write(dir.file("largest.rec"), grown);
+    const std::string command = "'" + std::string(NIDREL_TOOL) + "' verify largest.rec";
+    for (auto _ : state) benchmark::DoNotOptimize(run(dir, command));
+    state.counters["megabytes"] = static_cast<double>(grown.size()) / (1 << 20);
+}
+BENCHMARK(BM_verify_largest_recording)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
