@@ -60,7 +60,8 @@ void fuzz_start() {
     scratch = folder;
     std::atexit(leave_scratch);
     // Not harness_start: its signal handlers would take SIGINT and SIGTERM
-    // from libFuzzer.
+    // from libFuzzer. The harness watches the run all the same.
+    install_harness();
     if (!take_switches(headless_switches)) std::abort();
     real_stderr = ::dup(2);
     quiet_stdout = ::open("/dev/null", O_WRONLY | O_CLOEXEC);

@@ -115,8 +115,10 @@ const run_observer harness_observer = {
 
 }  // namespace
 
+void install_harness() { set_observer(&harness_observer); }
+
 bool harness_start() {
-    set_observer(&harness_observer);
+    install_harness();
     note_start_folder();
     install_signal_handlers();
     if (const char* path = variable("NIDREL_TRACE")) {

@@ -8,3 +8,6 @@
 // "nidrel: NAME:LINE: reason" on standard error and returns false; the caller
 // then ends the run with status 2.
 bool harness_start();
+// Only the first of those: the harness as the platform's observer (for a
+// program that takes the switches itself, such as a fuzz target).
+void install_harness();
