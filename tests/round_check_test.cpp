@@ -475,13 +475,26 @@ TEST_F(round_check, TheTitleRoomLeavesTheAnimationPlaceFree) {
     check_cases(title_room_cases, std::size(title_room_cases));
 }
 
-// The real binary: the summary and status 0 for a sound round; every problem
-// on a line of its own, in the order of the files, and status 1 for a broken
-// one; the usage and status 2 for wrong arguments.
+// The real binary: for a sound round the walks to the doorways, the summary
+// and status 0; every problem on a line of its own, in the order of the
+// files, and status 1 for a broken one, without the walks; the usage and
+// status 2 for wrong arguments.
 TEST_F(round_check, TheToolPrintsTheProblemsOrASummary) {
     const run_result sound = run_program(NIDREL_TOOL, dir.path, {"check", "0"});
     EXPECT_EQ(sound.status, 0) << sound.err;
-    EXPECT_EQ(sound.out, "round 0: 14 rooms, goal 13 at distance 5 from room 1, no problems\n");
+    // The walks to the doorways of play rooms 1 to 12, what they add up to,
+    // then the summary.
+    round_facts facts;
+    ASSERT_EQ(problem_lines(&facts), std::vector<std::string>{});
+    ASSERT_EQ(facts.detours.size(), 12u);
+    std::string expected;
+    for (std::size_t i = 0; i < facts.detours.size(); ++i) {
+        EXPECT_EQ(facts.detours[i].first, std::to_string(i + 1) + ".0");
+        expected += format_detour(facts.detours[i].first, facts.detours[i].second) + "\n";
+    }
+    expected += format_detour_count(0, facts.detours) + "\n";
+    expected += "round 0: 14 rooms, goal 13 at distance 5 from room 1, no problems\n";
+    EXPECT_EQ(sound.out, expected);
     EXPECT_EQ(sound.err, "");
 
     edit_line("1.0", 2, "3 64 6");

@@ -504,7 +504,7 @@ bool in_door_frame(int x, int y) {
 
 // A play room as entered (every door closed), and crossed with every door open.
 void check_play_room(int16_t room_number, const room_file& room, const bool has_exit[4],
-                     const int16_t exit_to[4], problem_sink& out) {
+                     const int16_t exit_to[4], problem_sink& out, room_detour& detour) {
     for (int d = 0; d < 4; ++d) door_open[room_number][d] = 0;
     if (!show(room_number, out)) return;
     const int width = play_max_x + 1;
@@ -575,6 +575,7 @@ void check_play_room(int16_t room_number, const room_file& room, const bool has_
         paint_open_doorways(room_number);
         for (const screen_rect& doorway : doorway_rects) map_walls(wall, doorway);
         const std::vector<uint8_t> ring = ring_walls(wall);
+        detour = measure_detour(wall);
         for (int d = 0; d < 4; ++d) {
             const int16_t exit = static_cast<int16_t>(d ^ 1);
             if (!has_exit[d] || reaches_exit(ring, start_x, start_y, exit)) continue;
@@ -780,6 +781,7 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
     round_number = round;
     score = 0.0f;
     energy = FULL_ENERGY;
+    if (facts) facts->detours.clear();
     std::string suffix = std::to_string(round);
     suffix.insert(suffix.begin(), '.');
     const std::string maze_name = "maze" + suffix;
@@ -858,7 +860,9 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts) {
                 exit_to[d] = maze.sound && maze.listed[room] ? maze.exits[room][e] : -1;
                 has_exit[d] = exit_to[d] != room;
             }
-            check_play_room(static_cast<int16_t>(room), file, has_exit, exit_to, out);
+            room_detour detour;
+            check_play_room(static_cast<int16_t>(room), file, has_exit, exit_to, out, detour);
+            if (facts) facts->detours.emplace_back(name, detour);
         }
     }
 

@@ -21,7 +21,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "play/room_detour.h"
 
 struct round_problem {
     std::string file;  // "3.0", "maze.0", "image.0"
@@ -37,6 +40,8 @@ struct round_facts {
     int rooms = 0;           // room files the round uses: title, play rooms, goal
     int goal = 0;            // the goal room, 0 when the maze gives none
     int goal_distance = -1;  // exits from room 1 to the goal; -1 when not reached
+    // The walks to the doorways of every play room, by room file, in room order.
+    std::vector<std::pair<std::string, room_detour>> detours;
 };
 
 // The creatures (12 to 14) and the player (15) stand out from the floor when
