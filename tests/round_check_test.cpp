@@ -475,6 +475,24 @@ TEST_F(round_check, TheTitleRoomLeavesTheAnimationPlaceFree) {
     check_cases(title_room_cases, std::size(title_room_cases));
 }
 
+// A door colour close to that of the wall beside the frame: in 1.0 the top
+// and bottom doors stand beside the slabs of colour 3 (16 20 20), the side
+// doors in stone of colour 4 (23 28 28).
+TEST_F(round_check, DoorsMustStandOutFromTheWallBesideThem) {
+    edit_line("1.0", 4, "10 14 14");
+    EXPECT_EQ(problem_lines(),
+              (std::vector<std::string>{
+                  at_line("1.0", 4,
+                          "the bottom door in colour 2 (10 14 14) does not stand out from the wall "
+                          "colour 3 (16 20 20) beside its frame: distance 10.4, at least 20 needed"),
+                  at_line("1.0", 4,
+                          "the top door in colour 2 (10 14 14) does not stand out from the wall "
+                          "colour 3 (16 20 20) beside its frame: distance 10.4, at least 20 needed")}));
+    // Far enough from both.
+    edit_line("1.0", 4, "38 22 8");
+    EXPECT_EQ(problem_lines(), std::vector<std::string>{});
+}
+
 // The real binary: for a sound round the walks to the doorways, the summary
 // and status 0; every problem on a line of its own, in the order of the
 // files, and status 1 for a broken one, without the walks; the usage and

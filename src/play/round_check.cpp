@@ -21,6 +21,7 @@
 #include "platform/graphics.h"
 #include "platform/text.h"
 #include "play/creatures.h"
+#include "play/door_contrast.h"
 #include "play/doors.h"
 #include "play/play_screen.h"
 #include "play/player.h"
@@ -523,6 +524,12 @@ void check_play_room(int16_t room_number, const room_file& room, const bool has_
                        x, y, x, y);
             start_clear = false;
         }
+
+    for (int d = 0; d < 4; ++d)
+        if (const door_look look = look_of_door(d, room.palette);
+            look.wall_colour >= 0 && look.distance < DOOR_CONTRAST)
+            out.add_at(room.palette_line[look.door_colour], door_contrast_text(d, look, room.palette),
+                       doorway_rects[d].x1, doorway_rects[d].y1, doorway_rects[d].x2, doorway_rects[d].y2);
 
     long stray = 0;
     int stray_x = 0, stray_y = 0;

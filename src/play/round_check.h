@@ -13,7 +13,8 @@
 // player's own step rule from the start to each doorway whose exit leads to
 // another room; open floor for the creatures; no colour 12 to 15 on the play
 // area outside the door frames; creature and player colours that stand out
-// from the floor; a title that fits the bar. The artwork: the door frames
+// from the floor; doors that stand out from the wall beside their frames; a
+// title that fits the bar. The artwork: the door frames
 // close their doorways with wall and show no creature colour, the items are
 // drawn and differ, the gauge is drawn full, the title frames all differ (so
 // one of them at most is empty). The title room leaves the animation place
