@@ -79,11 +79,12 @@ constexpr art_piece SET96{"sarcophagus / workbench / cold frame", 130, 84, 96, 4
 constexpr art_piece POOL{"pool / vat / lily pond", 0, 84, 128, 64};
 constexpr art_piece STATUE{"obelisk / barrels / urn", 248, 0, 32, 48};
 constexpr art_piece TREE{"crystals / tree / shrub", 228, 84, 48, 48};
-// Channels tile end to end; bridges are laid across them.
+// Channels tile end to end; bridges are laid across them, their decks 40
+// wide between rails of 6.
 constexpr art_piece CHAN_H{"channel horizontal", 0, 152, 128, 32};
 constexpr art_piece CHAN_V{"channel vertical", 549, 0, 32, 128};
-constexpr art_piece BRIDGE_NS{"bridge north-south", 130, 152, 40, 48};
-constexpr art_piece BRIDGE_EW{"bridge east-west", 172, 152, 48, 40};
+constexpr art_piece BRIDGE_NS{"bridge north-south", 306, 132, 52, 48};
+constexpr art_piece BRIDGE_EW{"bridge east-west", 360, 132, 48, 52};
 // Diagonal walls: DIAG_DOWN runs from top-left to bottom-right, DIAG_UP from
 // bottom-left to top-right; chained at steps of (48, 48) or (48, -48).
 constexpr art_piece DIAG_DOWN{"diagonal down", 0, 214, 64, 64};
