@@ -207,6 +207,34 @@ void kiln(const art_piece& p) {
         }
 }
 
+// A bottle kiln, the great one of a yard: the dome of the kiln above, girt
+// with two iron hoops, a wide flue glowing at its top and fire mouths on
+// three sides of its foot.
+void great_kiln(const art_piece& p) {
+    kiln(p);
+    const double c = p.w / 2.0;
+    for (int v = 0; v < p.h; ++v)
+        for (int u = 0; u < p.w; ++u) {
+            const double du = u + 0.5 - c, dv = v + 0.5 - c, d = std::hypot(du, dv);
+            if (d > c) continue;
+            const double lit = -(du + dv) / (d > 0 ? d : 1);
+            int colour = -1;
+            for (double hoop : {0.58 * c, 0.84 * c})
+                if (std::fabs(d - hoop) < 1.6) colour = std::fabs(d - hoop) < 0.6 && lit > 0.2 ? 6 : 1;
+            // Side mouths, left and right, like the one below.
+            for (int side = -1; side <= 1; side += 2) {
+                const double along = side * du, across = std::fabs(dv);
+                if (along > c - 14 && across < 9) {
+                    colour = across < 6 && along < c - 2 ? (hash_below(u, v, 42, 3) ? FLAME : BLAZE) : 1;
+                    if (across >= 8) colour = SAND;
+                }
+            }
+            if (d < 15) colour = d < 12 ? 1 : 3;  // the flue
+            if (d < 9) colour = d < 4 ? BLAZE : d < 6.5 ? FLAME : EMBER;
+            if (colour >= 0) plot(p.x + u, p.y + v, colour);
+        }
+}
+
 // A workbench: planks on trestles with an anvil and a hammer on it.
 void workbench(const art_piece& p) {
     for (int v = 0; v < p.h; ++v)
@@ -569,4 +597,5 @@ void draw_brick_kit() {
     frieze(art::FRIEZE);
     gate(art::GATE);
     letters();
+    great_kiln(art::GREAT_KILN);
 }
