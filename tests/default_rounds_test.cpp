@@ -278,6 +278,22 @@ INSTANTIATE_TEST_SUITE_P(Rounds, default_rounds, testing::Values(0, 1, 2),
                              return "round" + std::to_string(info.param);
                          });
 
+// No two rooms of the shipped rounds share a title: the bar names the room.
+TEST(default_titles, AreUniqueAcrossTheRounds) {
+    std::set<std::string> seen;
+    int rooms = 0;
+    for (int round = 0; round <= 2; ++round)
+        for (int room = 0; room <= ROOM_LIMIT; ++room) {
+            std::ifstream file(NIDREL_SOURCE_DIR "/data/" + std::to_string(room) + "." + std::to_string(round));
+            if (!file) continue;
+            std::string title;
+            std::getline(file, title);
+            ++rooms;
+            EXPECT_TRUE(seen.insert(title).second) << room << "." << round << ": \"" << title << "\" again";
+        }
+    EXPECT_EQ(rooms, 42);
+}
+
 // The instructions screen: no empty lines, every line fits the screen's width
 // at its size, and the text ends above the prompt at y = 440.
 TEST(default_instructions, FitTheirScreen) {
