@@ -143,6 +143,21 @@ TEST_P(default_rounds, PassTheRoundCheck) {
     EXPECT_EQ(facts.rooms, goal_room + 1) << "every room of the maze is used";
 }
 
+// Half the play rooms at least turn the way to two of their doorways aside,
+// so that the player has to find it.
+TEST_P(default_rounds, HalfThePlayRoomsHideTwoDoorways) {
+    round_facts facts;
+    ASSERT_EQ(check_round(static_cast<int16_t>(GetParam()), &facts).size(), 0u);
+    int hiding = 0;
+    std::string rooms;
+    for (const auto& [file, detour] : facts.detours)
+        if (detour.hidden() >= 2) {
+            ++hiding;
+            rooms += " " + file;
+        }
+    EXPECT_GE(2 * hiding, static_cast<int>(facts.detours.size())) << "hiding two:" << rooms;
+}
+
 TEST_P(default_rounds, EveryRoomHasATitle) {
     ASSERT_GE(goal_room, 13);
     for (int room = 0; room <= goal_room; ++room) {
