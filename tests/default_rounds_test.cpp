@@ -152,6 +152,21 @@ TEST_P(default_rounds, PassTheRoundCheck) {
     EXPECT_EQ(facts.rooms, goal_room + 1) << "every room of the maze is used";
 }
 
+// Half the play rooms at least turn the way to two of their doorways aside,
+// so that the player has to find it.
+TEST_P(default_rounds, HalfThePlayRoomsHideTwoDoorways) {
+    round_facts facts;
+    ASSERT_EQ(check_round(static_cast<int16_t>(GetParam()), &facts).size(), 0u);
+    int hiding = 0;
+    std::string rooms;
+    for (const auto& [file, detour] : facts.detours)
+        if (detour.hidden() >= 2) {
+            ++hiding;
+            rooms += " " + file;
+        }
+    EXPECT_GE(2 * hiding, static_cast<int>(facts.detours.size())) << "hiding two:" << rooms;
+}
+
 TEST_P(default_rounds, EveryRoomHasATitle) {
     ASSERT_GE(goal_room, 2) << "no play room before the goal";
     for (int room = 0; room <= goal_room; ++room) {
@@ -286,6 +301,22 @@ INSTANTIATE_TEST_SUITE_P(Rounds, default_rounds, testing::ValuesIn(shipped_round
                          [](const testing::TestParamInfo<int>& info) {
                              return "round" + std::to_string(info.param);
                          });
+
+// No two rooms of the shipped rounds share a title: the bar names the room.
+TEST(default_titles, AreUniqueAcrossTheRounds) {
+    std::set<std::string> seen;
+    int rooms = 0;
+    for (int round = 0; round <= 2; ++round)
+        for (int room = 0; room <= ROOM_LIMIT; ++room) {
+            std::ifstream file(NIDREL_SOURCE_DIR "/data/" + std::to_string(room) + "." + std::to_string(round));
+            if (!file) continue;
+            std::string title;
+            std::getline(file, title);
+            ++rooms;
+            EXPECT_TRUE(seen.insert(title).second) << room << "." << round << ": \"" << title << "\" again";
+        }
+    EXPECT_EQ(rooms, 42);
+}
 
 // The instructions screen: no empty lines, every line fits the screen's width
 // at its size, and the text ends above the prompt at y = 440.

@@ -117,9 +117,12 @@ namespace fs = std::filesystem;
 std::string check_says(const std::string& folder, const std::string& round) {
     const run_result r = run_program(NIDREL_TOOL, folder, {"check", round});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
+    // The summary is the last line, after the walks to each play room's doorways.
+    const std::size_t last = r.out.rfind('\n', r.out.size() >= 2 ? r.out.size() - 2 : 0);
+    const std::string summary = last == std::string::npos ? r.out : r.out.substr(last + 1);
     const std::string head = "round " + round + ": ", tail = ", no problems\n";
-    if (r.out.rfind(head, 0) != 0 || r.out.size() < head.size() + tail.size()) return r.out;
-    return r.out.substr(head.size(), r.out.size() - head.size() - tail.size());
+    if (summary.rfind(head, 0) != 0 || summary.size() < head.size() + tail.size()) return r.out;
+    return summary.substr(head.size(), summary.size() - head.size() - tail.size());
 }
 std::string map_says(const std::string& folder, const std::string& round, const std::string& out) {
     const run_result r = run_program(NIDREL_TOOL, folder, {"map", round, out});

@@ -62,6 +62,16 @@ struct record_replay : testing::Test {
     }
     std::string recorded_trace() { return read_file(dir.file("recorded.trace")); }
     std::string replayed_trace() { return read_file(dir.file("replayed.trace")); }
+    // The room the recorded run entered after room 1, as in the trace's "room N".
+    std::string second_room() {
+        for (const std::string& line : lines_of(recorded_trace())) {
+            const std::size_t at = line.find(" room ");
+            if (at == std::string::npos) continue;
+            const std::string room = line.substr(at + 6);
+            if (room != "0" && room != "1") return room;
+        }
+        return "";
+    }
 };
 
 TEST_F(record_replay, AHeadlessReplayGivesTheRecordedTraceAndStatusWithoutTheTableFile) {
@@ -311,7 +321,10 @@ TEST_F(record_replay, ARecordingsSnapshotsNeverWriteTheFilesItNames) {
 TEST_F(record_replay, ADataFileThatDiffersFromTheRecordedOneIsRefusedByName) {
     ASSERT_EQ(record().status, 0);
     const std::string maze = read_file(rounds() + "/maze.0");
-    const std::string room = read_file(rounds() + "/2.0");
+    // A room the run played besides the first.
+    const std::string room_file = second_room() + ".0";
+    ASSERT_NE(room_file, ".0");
+    const std::string room = read_file(rounds() + "/" + room_file);
     struct change {
         const char* file;
         std::function<void()> make;
@@ -325,7 +338,8 @@ TEST_F(record_replay, ADataFileThatDiffersFromTheRecordedOneIsRefusedByName) {
              write_file(rounds() + "/maze.0", changed);
          },
          [&] { write_file(rounds() + "/maze.0", maze); }},
-        {"2.0", [&] { std::remove((rounds() + "/2.0").c_str()); }, [&] { write_file(rounds() + "/2.0", room); }},
+        {room_file.c_str(), [&] { std::remove((rounds() + "/" + room_file).c_str()); },
+         [&] { write_file(rounds() + "/" + room_file, room); }},
     };
     for (const change& c : changes) {
         SCOPED_TRACE(c.file);
@@ -531,9 +545,9 @@ TEST_F(record_replay, ARecordingKilledMidRoomReplaysToItsCut) {
 TEST_F(record_replay, VerifyOfADoctoredRecordingSaysDiverged) {
     ASSERT_EQ(record().status, 0);
     const std::string good = read_file(dir.file("run.rec"));
-    // The first steering key in room 2 whose next kbhit is not repeated:
-    // it moves to after that kbhit.
-    std::size_t from = good.find("\n= room 2\n");
+    // The first steering key in the second room played whose next kbhit is
+    // not repeated: it moves to after that kbhit.
+    std::size_t from = good.find("\n= room " + second_room() + "\n");
     ASSERT_NE(from, std::string::npos);
     std::string doctored;
     bool moved = false;

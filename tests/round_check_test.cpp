@@ -526,13 +526,43 @@ TEST_F(round_check, RoomFilesNotInTheMazeAreCheckedOnTheirOwn) {
     }
 }
 
-// The real binary: the summary and status 0 for a sound round; every problem
-// on a line of its own, in the order of the files, and status 1 for a broken
-// one; the usage and status 2 for wrong arguments.
+// A door colour close to that of the wall beside its frame: the fixture's
+// doors stand in edge walls of colour 1 (20 20 40) on every side.
+TEST_F(round_check, DoorsMustStandOutFromTheWallBesideThem) {
+    edit_line("1.0", 4, "22 22 38");
+    std::vector<std::string> expected;
+    for (const char* door : {"bottom", "top", "left", "right"})
+        expected.push_back(at_line("1.0", 4,
+                                   std::string("the ") + door +
+                                       " door in colour 2 (22 22 38) does not stand out from the "
+                                       "wall colour 1 (20 20 40) beside its frame: distance 3.5, "
+                                       "at least 20 needed"));
+    EXPECT_EQ(problem_lines(), expected);
+    // Far enough from it.
+    edit_line("1.0", 4, "40 40 20");
+    EXPECT_EQ(problem_lines(), std::vector<std::string>{});
+}
+
+// The real binary: for a sound round the walks to the doorways, the summary
+// and status 0; every problem on a line of its own, in the order of the
+// files, and status 1 for a broken one, without the walks; the usage and
+// status 2 for wrong arguments.
 TEST_F(round_check, TheToolPrintsTheProblemsOrASummary) {
     const run_result sound = run_program(NIDREL_TOOL, dir.path, {"check", "0"});
     EXPECT_EQ(sound.status, 0) << sound.err;
-    EXPECT_EQ(sound.out, "round 0: 6 rooms, goal 5 at distance 3 from room 1, no problems\n");
+    // The walks to the doorways of play rooms 1 to 4, what they add up to,
+    // then the summary.
+    round_facts facts;
+    ASSERT_EQ(problem_lines(&facts), std::vector<std::string>{});
+    ASSERT_EQ(facts.detours.size(), 4u);
+    std::string expected;
+    for (std::size_t i = 0; i < facts.detours.size(); ++i) {
+        EXPECT_EQ(facts.detours[i].first, std::to_string(i + 1) + ".0");
+        expected += format_detour(facts.detours[i].first, facts.detours[i].second) + "\n";
+    }
+    expected += format_detour_count(0, facts.detours) + "\n";
+    expected += "round 0: 6 rooms, goal 5 at distance 3 from room 1, no problems\n";
+    EXPECT_EQ(sound.out, expected);
     EXPECT_EQ(sound.err, "");
 
     edit_line("1.0", 2, "3 64 6");

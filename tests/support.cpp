@@ -298,7 +298,7 @@ void write_fixture_round(const std::string& dir, const fixture_round& spec) {
     write_file(dir + "/image." + n, image);
 
     std::string palette;
-    const char* colours[16] = {"0 0 0",    "20 20 40", "30 30 30", "0 40 40",  "40 0 0",
+    const char* colours[16] = {"0 0 0",    "20 20 40", "40 40 20", "0 40 40",  "40 0 0",
                                "40 0 40",  "40 20 0",  "40 40 40", "20 20 20", "10 50 10",
                                "20 63 20", "20 63 63", "63 20 20", "63 20 63", "63 63 20",
                                "63 63 63"};

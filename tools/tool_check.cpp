@@ -1,6 +1,7 @@
 // nidrel-tool check ROUND, run in a round directory: every problem of the
 // round's files, one a line ("FILE:LINE: problem"), and status 1; or, when
-// there is none, one summary line and status 0. Status 2 on a usage error.
+// there is none, the walks to the doorways of each play room, then a summary
+// line, and status 0. Status 2 on a usage error.
 #include "tool_check.h"
 
 #include <cstdio>
@@ -39,6 +40,10 @@ int tool_check(int argc, char** argv) {
     for (const round_problem& problem : problems)
         std::printf("%s\n", format_problem(problem).c_str());
     if (!problems.empty()) return 1;
+    // For the author, not a problem: how far each play room makes the player
+    // walk to its doorways.
+    for (const auto& [file, detour] : facts.detours) std::printf("%s\n", format_detour(file, detour).c_str());
+    std::printf("%s\n", format_detour_count(static_cast<int16_t>(round), facts.detours).c_str());
     std::printf("%s\n", format_summary(static_cast<int16_t>(round), facts).c_str());
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "platform/graphics.h"
 #include "platform/text.h"
 #include "play/creatures.h"
+#include "authoring/door_contrast.h"
 #include "play/doors.h"
 #include "play/play_screen.h"
 #include "play/player.h"
@@ -450,7 +451,7 @@ bool in_door_frame(int x, int y) {
 
 // A play room as entered (every door closed), and crossed with every door open.
 void check_play_room(int16_t room_number, const room_file& room, const bool has_exit[4],
-                     const int16_t exit_to[4], problem_sink& out) {
+                     const int16_t exit_to[4], problem_sink& out, room_detour& detour) {
     for (int d = 0; d < 4; ++d) door_open[room_number][d] = 0;
     if (!show(room_number, out)) return;
     const int width = play_max_x + 1;
@@ -469,6 +470,12 @@ void check_play_room(int16_t room_number, const room_file& room, const bool has_
                        x, y, x, y);
             start_clear = false;
         }
+
+    for (int d = 0; d < 4; ++d)
+        if (const door_look look = look_of_door(d, room.palette);
+            look.wall_colour >= 0 && look.distance < DOOR_CONTRAST)
+            out.add_at(room.palette_line[look.door_colour], door_contrast_text(d, look, room.palette),
+                       doorway_rects[d].x1, doorway_rects[d].y1, doorway_rects[d].x2, doorway_rects[d].y2);
 
     long stray = 0;
     int stray_x = 0, stray_y = 0;
@@ -521,6 +528,7 @@ void check_play_room(int16_t room_number, const room_file& room, const bool has_
         paint_open_doorways(room_number);
         for (const screen_rect& doorway : doorway_rects) map_walls(wall, doorway);
         const std::vector<uint8_t> ring = ring_walls(wall);
+        detour = measure_detour(wall);
         for (int d = 0; d < 4; ++d) {
             const int16_t exit = static_cast<int16_t>(d ^ 1);
             if (!has_exit[d] || reaches_exit(ring, start_x, start_y, exit)) continue;
@@ -733,6 +741,7 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts, int dr
     round_number = round;
     score = 0.0f;
     energy = FULL_ENERGY;
+    if (facts) facts->detours.clear();
     const std::string maze_name = maze_file_name(round);
 
     const bool art = check_artwork(image_file_name(round), problems);
@@ -829,7 +838,9 @@ std::vector<round_problem> check_round(int16_t round, round_facts* facts, int dr
                     maze.sound && room <= goal && maze.listed[room] ? maze.exits[room][e] : -1;
                 has_exit[d] = exit_to[d] != room;
             }
-            check_play_room(static_cast<int16_t>(room), file, has_exit, exit_to, out);
+            room_detour detour;
+            check_play_room(static_cast<int16_t>(room), file, has_exit, exit_to, out, detour);
+            if (facts) facts->detours.emplace_back(name, detour);
         }
     }
 

@@ -17,7 +17,8 @@
 // player's own step rule from the start to each doorway whose exit leads to
 // another room; open floor for the creatures; no colour 12 to 15 on the play
 // area outside the door frames; creature and player colours that stand out
-// from the floor; a title that fits the bar. The artwork: the door frames
+// from the floor; doors that stand out from the wall beside their frames; a
+// title that fits the bar. The artwork: the door frames
 // close their doorways with wall and show no creature colour, the items are
 // drawn and differ, the gauge is drawn full, the title frames all differ (so
 // one of them at most is empty). The title room leaves the animation place
@@ -25,7 +26,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "authoring/room_detour.h"
 
 struct round_problem {
     std::string file;  // "3.0", "maze.0", "image.0"
@@ -41,6 +45,8 @@ struct round_facts {
     int rooms = 0;           // the rooms of round_rooms
     int goal = 0;            // the goal room, 0 when the maze gives none
     int goal_distance = -1;  // exits from room 1 to the goal; -1 when not reached
+    // The walks to the doorways of every play room, by room file, in room order.
+    std::vector<std::pair<std::string, room_detour>> detours;
 };
 
 // The rooms of round `round` in the current directory, as the check and the

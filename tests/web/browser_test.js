@@ -202,8 +202,10 @@ function expectSame(rgba, shot, what) {
 function playerCentre(rgba) {
   const corner = ((HEIGHT - 2) * WIDTH + WIDTH - 2) * 4;
   let sx = 0, sy = 0, n = 0;
-  for (let y = 0; y < HEIGHT - 20; y++)
-    for (let x = 0; x < WIDTH; x++) {
+  // The items in the doorways have the player's colour too: the 17 pixels of
+  // a doorway's depth along every edge are left out.
+  for (let y = 17; y < HEIGHT - 20 - 17; y++)
+    for (let x = 17; x < WIDTH - 17; x++) {
       const i = (y * WIDTH + x) * 4;
       if (rgba[i] === rgba[corner] && rgba[i + 1] === rgba[corner + 1] && rgba[i + 2] === rgba[corner + 2]) {
         sx += x; sy += y; n++;

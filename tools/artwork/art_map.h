@@ -79,11 +79,12 @@ constexpr art_piece SET96{"sarcophagus / workbench / cold frame", 130, 84, 96, 4
 constexpr art_piece POOL{"pool / vat / lily pond", 0, 84, 128, 64};
 constexpr art_piece STATUE{"obelisk / barrels / urn", 248, 0, 32, 48};
 constexpr art_piece TREE{"crystals / tree / shrub", 228, 84, 48, 48};
-// Channels tile end to end; bridges are laid across them.
+// Channels tile end to end; bridges are laid across them, their decks 40
+// wide between rails of 6.
 constexpr art_piece CHAN_H{"channel horizontal", 0, 152, 128, 32};
 constexpr art_piece CHAN_V{"channel vertical", 549, 0, 32, 128};
-constexpr art_piece BRIDGE_NS{"bridge north-south", 130, 152, 40, 48};
-constexpr art_piece BRIDGE_EW{"bridge east-west", 172, 152, 48, 40};
+constexpr art_piece BRIDGE_NS{"bridge north-south", 306, 132, 52, 48};
+constexpr art_piece BRIDGE_EW{"bridge east-west", 360, 132, 48, 52};
 // Diagonal walls: DIAG_DOWN runs from top-left to bottom-right, DIAG_UP from
 // bottom-left to top-right; chained at steps of (48, 48) or (48, -48).
 constexpr art_piece DIAG_DOWN{"diagonal down", 0, 214, 64, 64};
@@ -105,6 +106,16 @@ constexpr art_piece LETTER_D{"letter d", 128, 360, 80, 120};
 constexpr art_piece LETTER_R{"letter r", 212, 400, 64, 80};
 constexpr art_piece LETTER_E{"letter e", 276, 400, 80, 80};
 constexpr art_piece LETTER_L{"letter l", 360, 360, 20, 120};
+// Set pieces of one round each, sharing places with those of the others.
+// Round 0: a cloister's arcade, a stone sill between round columns every 48
+// pixels, tiling end to end; and a great round pool with the moon in it.
+constexpr art_piece ARCADE_H{"arcade horizontal", 0, 332, 96, 24, round_bit(0)};
+constexpr art_piece ARCADE_V{"arcade vertical", 608, 26, 24, 48, round_bit(0)};
+constexpr art_piece MOON_POOL{"moon pool", 306, 16, 112, 112, round_bit(0)};
+// Round 1: a bottle kiln. Round 2: a tiered topiary and an old yew.
+constexpr art_piece GREAT_KILN{"great kiln", 306, 16, 112, 112, round_bit(1)};
+constexpr art_piece TOPIARY{"tiered topiary", 306, 16, 112, 112, round_bit(2)};
+constexpr art_piece YEW{"old yew", 500, 362, 112, 112, round_bit(2)};
 // The keys of the title screen: a legend under the title (rounds 0 and 1)
 // and a sign beside the arbour (round 2).
 constexpr art_piece KEYS{"key legend", 300, 262, 296, 56, round_bit(0) | round_bit(1)};

@@ -28,6 +28,7 @@ const art_piece* const all_art_pieces[] = {
     &art::NICHE, &art::FRIEZE, &art::GATE,
     &art::LETTER_N, &art::LETTER_I, &art::LETTER_D, &art::LETTER_R, &art::LETTER_E,
     &art::LETTER_L, &art::KEYS, &art::KEY_SIGN,
+    &art::ARCADE_H, &art::ARCADE_V, &art::MOON_POOL, &art::GREAT_KILN, &art::TOPIARY, &art::YEW,
 };
 const int all_art_piece_count = static_cast<int>(sizeof all_art_pieces / sizeof all_art_pieces[0]);
 

@@ -14,9 +14,11 @@ namespace {
 
 constexpr double PI = 3.14159265358979;
 
-// Colour roles of this round: 3-6 brick, 7-8 mortar and sandstone, 2 wood,
-// 9-11 fire.
-constexpr int MORTAR = 7, SAND = 8, WOOD = 2, EMBER = 9, FLAME = 10, BLAZE = 11;
+// Colour roles of this round: 3-6 brick, 7-8 mortar and sandstone, 9-11
+// fire, 2 iron: the doors, which the rooms colour apart from the brick. The
+// timber of crates, benches, barrels and bridges is pale, in the mortar and
+// sandstone colours; only the title's gate has doors of wood in colour 2.
+constexpr int MORTAR = 7, SAND = 8, WOOD = 2, TIMBER = MORTAR, EMBER = 9, FLAME = 10, BLAZE = 11;
 
 // Brick bond along the length of a wall: courses of 8, bricks of 16 set half
 // a brick apart, each lit on top and shaded below, in mortar.
@@ -126,11 +128,11 @@ void chimney(const art_piece& p) {
 }
 
 void crate(const art_piece& p) {
-    fill_piece(p, WOOD);
+    fill_piece(p, TIMBER);
     // Planks with grain, a frame, and a cross brace.
     for (int v = 0; v < p.h; ++v)
         for (int u = 0; u < p.w; ++u) {
-            int colour = WOOD;
+            int colour = TIMBER;
             if (v % 12 == 0) colour = 1;
             else if (v % 12 == 1) colour = SAND;
             else if (hash_below(u / 3, v, 9, 12) == 0) colour = 1;
@@ -139,8 +141,8 @@ void crate(const art_piece& p) {
     for (int i = 0; i < p.w; ++i) {
         for (int t = -2; t <= 2; ++t) {
             const int a = i + t, b = p.w - 1 - i + t;
-            if (a >= 5 && a < p.w - 5 && i >= 5 && i < p.h - 5) plot(p.x + a, p.y + i, t == -2 ? SAND : t == 2 ? 1 : WOOD);
-            if (b >= 5 && b < p.w - 5 && i >= 5 && i < p.h - 5) plot(p.x + b, p.y + i, t == -2 ? SAND : t == 2 ? 1 : WOOD);
+            if (a >= 5 && a < p.w - 5 && i >= 5 && i < p.h - 5) plot(p.x + a, p.y + i, t == -2 ? SAND : t == 2 ? 1 : TIMBER);
+            if (b >= 5 && b < p.w - 5 && i >= 5 && i < p.h - 5) plot(p.x + b, p.y + i, t == -2 ? SAND : t == 2 ? 1 : TIMBER);
         }
     }
     for (int r = 0; r < 5; ++r) {
@@ -205,11 +207,39 @@ void kiln(const art_piece& p) {
         }
 }
 
+// A bottle kiln, the great one of a yard: the dome of the kiln above, girt
+// with two iron hoops, a wide flue glowing at its top and fire mouths on
+// three sides of its foot.
+void great_kiln(const art_piece& p) {
+    kiln(p);
+    const double c = p.w / 2.0;
+    for (int v = 0; v < p.h; ++v)
+        for (int u = 0; u < p.w; ++u) {
+            const double du = u + 0.5 - c, dv = v + 0.5 - c, d = std::hypot(du, dv);
+            if (d > c) continue;
+            const double lit = -(du + dv) / (d > 0 ? d : 1);
+            int colour = -1;
+            for (double hoop : {0.58 * c, 0.84 * c})
+                if (std::fabs(d - hoop) < 1.6) colour = std::fabs(d - hoop) < 0.6 && lit > 0.2 ? 6 : 1;
+            // Side mouths, left and right, like the one below.
+            for (int side = -1; side <= 1; side += 2) {
+                const double along = side * du, across = std::fabs(dv);
+                if (along > c - 14 && across < 9) {
+                    colour = across < 6 && along < c - 2 ? (hash_below(u, v, 42, 3) ? FLAME : BLAZE) : 1;
+                    if (across >= 8) colour = SAND;
+                }
+            }
+            if (d < 15) colour = d < 12 ? 1 : 3;  // the flue
+            if (d < 9) colour = d < 4 ? BLAZE : d < 6.5 ? FLAME : EMBER;
+            if (colour >= 0) plot(p.x + u, p.y + v, colour);
+        }
+}
+
 // A workbench: planks on trestles with an anvil and a hammer on it.
 void workbench(const art_piece& p) {
     for (int v = 0; v < p.h; ++v)
         for (int u = 0; u < p.w; ++u) {
-            int colour = WOOD;
+            int colour = TIMBER;
             if (v % 8 == 0) colour = 1;
             else if (v % 8 == 1) colour = SAND;
             else if (hash_below(u / 4, v, 43, 10) == 0) colour = 1;
@@ -240,7 +270,7 @@ void workbench(const art_piece& p) {
     // A glowing bar on the face, a hammer beside it.
     fill_rect(ax + 2, ay + 12, 16, 3, FLAME);
     fill_rect(ax + 4, ay + 13, 10, 1, BLAZE);
-    fill_rect(p.x + 12, p.y + 30, 22, 3, WOOD);
+    fill_rect(p.x + 12, p.y + 30, 22, 3, TIMBER);
     fill_rect(p.x + 12, p.y + 30, 22, 1, SAND);
     fill_rect(p.x + 30, p.y + 26, 6, 11, 3);
     fill_rect(p.x + 30, p.y + 26, 6, 1, 5);
@@ -274,11 +304,11 @@ void barrels(const art_piece& p) {
             for (int u = -12; u < 12; ++u) {
                 const double d = std::hypot(u + 0.5, v + 0.5);
                 if (d > 11.5) continue;
-                int colour = (u + 12) % 5 == 0 ? 1 : WOOD;  // staves
+                int colour = (u + 12) % 5 == 0 ? 1 : TIMBER;  // staves
                 if (u + v < -8) colour = SAND;
                 if (d > 10.5) colour = u + v < 0 ? 6 : 1;          // rim
                 if (d > 7.5 && d < 8.8) colour = 1;                // hoop
-                if (d < 2) colour = MORTAR;                        // bung
+                if (d < 2) colour = 3;                             // bung
                 plot(cx + u, cy + v, colour);
             }
     }
@@ -337,7 +367,7 @@ void channel(const art_piece& p, bool horizontal) {
 void bridge(const art_piece& p, bool north_south) {
     paint_bridge_rails(p, north_south, [](int a, int e, int) {
         if (a % 16 < 6) return (a % 16 == 0 || e == 0) ? 6 : (a % 16 == 5 || e == 5) ? 1 : SAND;
-        return (e == 1 || e == 2) ? (e == 1 ? SAND : WOOD) : (e == 3 ? WOOD : e == 4 ? 1 : 0);
+        return (e == 1 || e == 2) ? (e == 1 ? SAND : TIMBER) : (e == 3 ? TIMBER : e == 4 ? 1 : 0);
     });
 }
 
@@ -567,4 +597,5 @@ void draw_brick_kit() {
     frieze(art::FRIEZE);
     gate(art::GATE);
     letters();
+    great_kiln(art::GREAT_KILN);
 }

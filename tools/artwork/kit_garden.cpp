@@ -266,6 +266,93 @@ void tree_crown(const art_piece& p, int seed, int blossoms) {
     }
 }
 
+// A tiered topiary seen from above: a skirt of twelve clipped balls round a
+// drum of hedge, a second tier of eight, and a crowning ball with blossom;
+// each tier lit from the top left and parted from the one below by its shadow.
+void tiered_topiary(const art_piece& p) {
+    fill_piece(p, 0);
+    const double c = p.w / 2.0;
+    const int ramp[] = {1, 3, 4, 5, 6};
+    struct tier { double radius, ball; int balls, seed; };
+    const tier tiers[] = {{c - 1, 12, 12, 201}, {c * 0.62, 9, 8, 202}, {c * 0.3, 0, 0, 203}};
+    // The lighting of a ball of radius r centred at (bx, by) at the pixel.
+    auto shade = [&](int u, int v, double bx, double by, double r, int seed) {
+        const double a = (u + 0.5 - bx) / r, b = (v + 0.5 - by) / r;
+        const double nz = std::sqrt(std::max(0.0, 1.0 - a * a - b * b));
+        int index = static_cast<int>((-0.55 * a - 0.6 * b + 0.58 * nz + 0.45) / 1.35 * 5);
+        const int k = clump(u, v, seed, 3);
+        if (k == 1) ++index;
+        if (k == -1 || k == 2) --index;
+        if (a * a + b * b > 0.8) index = std::min(index, 2);
+        return ramp[std::clamp(index, 0, 4)];
+    };
+    for (int t = 0; t < 3; ++t) {
+        const tier& tr = tiers[t];
+        const double drum = tr.balls ? tr.radius - tr.ball : tr.radius;
+        for (int v = 0; v < p.h; ++v)
+            for (int u = 0; u < p.w; ++u) {
+                const double du = u + 0.5 - c, dv = v + 0.5 - c, d = std::hypot(du, dv);
+                // The tier above throws a ring of shadow onto this one.
+                if (t > 0 && d <= tr.radius + 3 && d > tr.radius && du + dv > -tr.radius) {
+                    plot(p.x + u, p.y + v, 1);
+                    continue;
+                }
+                int colour = -1;
+                if (d <= drum) colour = shade(u, v, c, c, tr.radius, tr.seed);
+                for (int k = 0; k < tr.balls; ++k) {
+                    const double a = 2 * PI * (k + 0.5 * t) / tr.balls;
+                    const double bx = c + drum * std::cos(a), by = c + drum * std::sin(a);
+                    if (std::hypot(u + 0.5 - bx, v + 0.5 - by) <= tr.ball)
+                        colour = shade(u, v, bx, by, tr.ball, tr.seed + k);
+                }
+                if (colour >= 0) plot(p.x + u, p.y + v, colour);
+            }
+    }
+    for (int i = 0; i < 9; ++i) {
+        const double a = 2 * PI * i / 9 + 0.3;
+        const double r = c * 0.16 + hash_below(i, 0, 204, 3);
+        flower(p.x + static_cast<int>(c + r * std::cos(a)), p.y + static_cast<int>(c + r * std::sin(a)), 205);
+    }
+}
+
+// An old yew seen from above: a dark, ragged crown of close needles over its
+// shadow, a few red berries.
+void old_yew(const art_piece& p) {
+    fill_piece(p, 0);
+    const double r = p.w / 2.0 - 3;
+    for (int v = 0; v < p.h; ++v)
+        for (int u = 0; u < p.w; ++u)
+            if (in_ellipse(u + 0.5, v + 0.5, r + 3.5, r + 3.5, r - 3, r - 3)) plot(p.x + u, p.y + v, 1);
+    const int ramp[] = {1, 3, 4, 5, 6};
+    for (int v = 0; v < p.h - 4; ++v)
+        for (int u = 0; u < p.w - 4; ++u) {
+            const double du = u + 0.5 - r - 0.5, dv = v + 0.5 - r - 0.5;
+            const double angle = std::atan2(dv, du);
+            const double edge = r * (0.93 + 0.05 * std::cos(7 * angle + 1) + 0.03 * std::cos(3 * angle));
+            const double d = std::hypot(du, dv);
+            if (d > edge) continue;
+            const double lit = -(du + dv) / (r * 1.4);
+            int index = 2 + (lit > 0.2) + (lit > 0.5) - (lit < -0.3);
+            const int k = clump(u, v, 211, 5);
+            if (k == 1) ++index;
+            if (k == 2) index = 0;
+            if (k == -1) --index;
+            if (hash_below(u, v, 212, 7) == 0) index = std::max(0, index - 1);  // needles
+            if (d > edge - 1.2) index = std::min(index, 1);
+            plot(p.x + u, p.y + v, ramp[std::clamp(index, 0, 4)]);
+        }
+    for (int i = 0; i < 30; ++i) {
+        const double a = 2 * PI * hash_below(i, 0, 213, 360) / 360.0;
+        const double d = r * (0.2 + 0.6 * hash_below(i, 1, 213, 100) / 100.0);
+        const int bx = p.x + static_cast<int>(r + d * std::cos(a)), by = p.y + static_cast<int>(r + d * std::sin(a));
+        plot(bx, by, 10);
+        plot(bx + 1, by, 9);
+        plot(bx, by + 1, 9);
+        plot(bx + 1, by + 1, 1);
+        plot(bx, by, hash_below(i, 2, 213, 3) == 0 ? 11 : 10);
+    }
+}
+
 // A raised bed: a terracotta kerb around blossom.
 void raised_bed(const art_piece& p, int seed) {
     terracotta_box(p.x, p.y, p.w, p.h);
@@ -640,4 +727,6 @@ void draw_garden_kit() {
     garden_gate(art::GATE);
     topiary_letters();
     key_sign(art::KEY_SIGN);
+    tiered_topiary(art::TOPIARY);
+    old_yew(art::YEW);
 }

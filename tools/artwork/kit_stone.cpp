@@ -474,6 +474,75 @@ void frieze(const art_piece& p) {
         }
 }
 
+// A cloister's arcade seen from above: a stone sill 14 wide along the middle
+// of the piece, and on it round columns 24 across, every 48 pixels from 24
+// in, so that runs tile end to end. The corners between the columns are floor.
+void arcade(const art_piece& p, bool horizontal) {
+    fill_piece(p, 0);
+    const int len = horizontal ? p.w : p.h;
+    if (horizontal)
+        stone_wall(p.x, p.y + 5, p.w, 14, 101);
+    else
+        stone_wall(p.x + 5, p.y, 14, p.h, 102);
+    const int ramp[] = {1, 3, 4, 5, 6, 6};
+    for (int c = 24; c < len; c += 48) {
+        const int cx = horizontal ? p.x + c - 12 : p.x, cy = horizontal ? p.y : p.y + c - 12;
+        // A dark plinth ring, the shaft, and a capital cut with a cross.
+        for (int v = 0; v < 24; ++v)
+            for (int u = 0; u < 24; ++u)
+                if (in_ellipse(u + 0.5, v + 0.5, 12, 12, 12, 12)) plot(cx + u, cy + v, 1);
+        paint_dome(cx + 1, cy + 1, 21, 21, ramp, 6, 0.8);
+        for (int v = 0; v < 24; ++v)
+            for (int u = 0; u < 24; ++u)
+                if (std::fabs(std::hypot(u + 0.5 - 12, v + 0.5 - 12) - 7.5) < 0.6)
+                    plot(cx + u, cy + v, u + v < 22 ? 6 : 3);
+        fill_rect(cx + 10, cy + 10, 4, 4, 5);
+        plot(cx + 11, cy + 11, 11);
+    }
+}
+
+// A great round pool with the moon in it: a kerb of dressed blocks round
+// still water, the reflection of a crescent moon and a few stars, and glowing
+// studs in the kerb at the eight points of the compass.
+void moon_pool(const art_piece& p) {
+    fill_piece(p, 0);
+    const double c = p.w / 2.0;
+    auto in_crescent = [](double u, double v) {
+        return std::hypot(u - 44, v - 42) <= 14 && std::hypot(u - 51, v - 37) > 12.5;
+    };
+    for (int v = 0; v < p.h; ++v)
+        for (int u = 0; u < p.w; ++u) {
+            const double du = u + 0.5 - c, dv = v + 0.5 - c, d = std::hypot(du, dv);
+            if (d > c) continue;
+            const double lit = -(du + dv) / (d > 0 ? d : 1);
+            const double angle = std::atan2(dv, du);
+            int colour;
+            if (d > c - 9) {
+                // Kerb blocks, 16 round, lit towards the top left.
+                const double s = (angle + PI) / (2 * PI) * 16;
+                colour = stone_grain(u, v, 103);
+                if (lit > 0.45) colour = colour == 3 ? 5 : 6;
+                if (lit < -0.55) colour = colour == 5 ? 4 : 3;
+                if (std::fabs(s - std::round(s)) < 0.06) colour = 1;
+                else if (hash_below(static_cast<int>(s), 0, 104, 4) == 0 && colour == 4) colour = 5;
+                if (d > c - 1.2) colour = lit > 0 ? 6 : 1;
+                if (d < c - 7.8) colour = lit > 0 ? 1 : 5;
+                // A stud in the middle of every other block.
+                const double stud = (angle + PI) / (2 * PI) * 8 - 0.25;
+                if (std::fabs(stud - std::round(stud)) < 0.045 && std::fabs(d - (c - 4.5)) < 1.6)
+                    colour = 11;
+            } else {
+                // Still water: wide rings, a crescent and stars.
+                colour = std::sin(d * 0.6 + 0.25 * std::sin(angle * 3 + d * 0.1)) > 0.9 ? 10 : 9;
+                if (hash_below(u, v, 105, 160) == 0) colour = 11;
+                if (in_crescent(u + 0.5, v + 0.5)) colour = 11;
+                else if (in_crescent(u - 0.5, v + 0.5) || in_crescent(u + 1.5, v + 0.5)) colour = 10;
+                if (d > c - 11) colour = lit > 0 ? 1 : 9;  // the kerb's shadow on the water
+            }
+            plot(p.x + u, p.y + v, colour);
+        }
+}
+
 void corner(const art_piece& p) {
     stone_wall(p, 91);
     faceted_cap({"", p.x + 4, p.y + 4, 16, 16}, 1);
@@ -542,4 +611,7 @@ void draw_stone_kit() {
     frieze(art::FRIEZE);
     gate(art::GATE);
     letters();
+    arcade(art::ARCADE_H, true);
+    arcade(art::ARCADE_V, false);
+    moon_pool(art::MOON_POOL);
 }
