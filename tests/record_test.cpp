@@ -444,7 +444,7 @@ TEST_F(record_replay, ARelabelledPaceDiverges) {
 // lost; the table is still saved.
 TEST_F(record_replay, ARecordingNotWrittenWholeEndsTheRunWithStatusOne) {
     run_setup limited;
-    limited.file_size_limit = 3000;
+    limited.file_size_limit = 1500;  // past the header, short of the end
     const run_result r = record(DEMO_SCRIPT, {"-d1"}, {}, limited);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(dir.file("run.rec") + ": recording not written: "), std::string::npos) << r.err;
