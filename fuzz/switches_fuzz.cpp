@@ -1,6 +1,6 @@
 // Run-time switches: any values of NIDREL_VIDEO, NIDREL_SEED,
-// NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN, NIDREL_SHOT and
-// NIDREL_PRESENT (one a line, in this order; a missing line leaves the
+// NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN, NIDREL_SHOT,
+// NIDREL_PRESENT and NIDREL_REPLAY_SHOTS (one a line, in this order; a missing line leaves the
 // variable unset) are taken as given, or refused with one "nidrel: NAME:0:
 // reason" line.
 #include <cstdlib>
@@ -14,7 +14,7 @@ namespace {
 
 const char* const NAMES[] = {"NIDREL_VIDEO",      "NIDREL_SEED", "NIDREL_TIME_LIMIT",
                              "NIDREL_SCALE",      "NIDREL_FULLSCREEN", "NIDREL_SHOT",
-                             "NIDREL_PRESENT"};
+                             "NIDREL_PRESENT",    "NIDREL_REPLAY_SHOTS"};
 constexpr int COUNT = sizeof NAMES / sizeof NAMES[0];
 
 std::string values[COUNT];
