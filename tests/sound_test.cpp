@@ -405,4 +405,40 @@ TEST(sound_capture, AWallBuzzesTheNameTicksAndTheEyesCall) {
     for (const char* eyes : {"eyes_open", "eyes_close"}) EXPECT_GT(times_in(run.effects, eyes).front(), title + 7500);
 }
 
+// Sound is output only: a run heard as a driver with sound hears it records
+// the same game as one that nobody hears, and the recording replays to the
+// same trace.
+TEST(sound_capture, HearingAGameChangesNotItsRecording) {
+    start_headless_graphics();
+    scratch_dir dir;
+    write_fixture_round(dir.path, sound_fixture_round());
+    write_file(dir.file("script"), "wait 0.5\nkey x\nwait 0.5\nkey 7\nwait 4\nkey esc\nwait 0.5\nkey esc\n");
+    const std::map<std::string, std::string> env = {{"NIDREL_SEED", "3"}, {"NIDREL_SCRIPT", "script"}};
+    std::map<std::string, std::string> heard_env = env, unheard_env = env;
+    heard_env["NIDREL_RECORD"] = "heard.rec";
+    unheard_env["NIDREL_RECORD"] = "unheard.rec";
+    const run_result heard = run_program(SOUND_CAPTURE, dir.path, {"capture", "-", "-d1"}, heard_env);
+    const run_result unheard = run_nidrel(dir.path, {"-d1"}, unheard_env);
+    ASSERT_EQ(heard.status, 0) << heard.err;
+    ASSERT_EQ(unheard.status, 0) << unheard.err;
+    ASSERT_FALSE(read_capture(dir.file("capture")).empty());
+    // A recording's line breaks follow its flushes, which follow the wall
+    // clock; its words are the game.
+    const auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::vector<std::string> out;
+        for (std::string word; in >> word;) out.push_back(word);
+        return out;
+    };
+    EXPECT_EQ(words(read_file(dir.file("heard.rec"))), words(read_file(dir.file("unheard.rec"))));
+    for (const char* recording : {"heard.rec", "unheard.rec"}) {
+        const run_result r = run_nidrel(dir.path, {}, {{"NIDREL_REPLAY", recording}, {"NIDREL_TRACE", "replayed"}});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::vector<traced> trace = read_trace(dir.file("replayed"));
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.back().event, "end 0");
+    }
+}
+
 }  // namespace
