@@ -153,7 +153,8 @@ printf 'wait 1\nkey x\nwait 1\nkey esc\n' > "$work/quiet.script"
     fail "without a sound device the game ended with status $?"
 tail -n 1 "$work/quiet.trace" | grep -qE '^[0-9]+ end 0$' || fail "without a sound device: $(cat "$work/quiet.trace")"
 said=$(grep -c 'sound' "$work/quiet.err" || true)
-[ "$said" -eq 1 ] && grep -q '^nidrel: no sound device (.*); the game plays without sound$' "$work/quiet.err" ||
+if [ "$said" -ne 1 ] || ! grep -q '^nidrel: no sound device (.*); the game plays without sound$' "$work/quiet.err"; then
     fail "without a sound device standard error said: $(cat "$work/quiet.err")"
+fi
 cat "$work/quiet.err"
 echo "window_sound_test: passed"
