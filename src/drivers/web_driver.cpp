@@ -227,6 +227,8 @@ bool open(const display_settings&, char* error, int error_size) {
 
 void close() {
     web_sound_stop();
+    // Closed, the game is nowhere, whatever it was playing when it ended.
+    js_show_place("");
     js_close();
 }
 
