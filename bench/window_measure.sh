@@ -2,8 +2,9 @@
 # What the window costs under Xvfb, through the window surface and through
 # SDL's renderer, at scale 1 and 2, in one run: the game's share of a core
 # (all its threads, from /proc) idle at the title and in play, the time from
-# exec to the first page on screen, and resident memory in play.
-# Then the presents of nidrel_window_bench along both paths.
+# exec to the first page on screen, and resident memory in play; the same
+# with the sound on and off. Then the presents of nidrel_window_bench along
+# both paths.
 # Usage: window_measure.sh BUILD_DIR [SECONDS]
 # BUILD_DIR is a Release build with the tests (cmake -DCMAKE_BUILD_TYPE=Release
 # -DNIDREL_TESTS=ON); it holds nidrel, tests/window_grab and bench/nidrel_window_bench.
@@ -89,6 +90,27 @@ for present in renderer surface; do
             "$(share "$work/played")" "$first" "$((rss / 1024))"
     done
 done
+
+# Sound: play as above, through the window surface at scale 1, with SDL's
+# audio driver named (dummy: no output, disk: the sound written to a file
+# as a device would take it; SOUND_DRIVERS overrides, e.g. "pulseaudio") and
+# with NIDREL_SOUND=0, which opens no device.
+echo
+printf '| sound | SDL audio driver | play | idle at the title |\n'
+printf '|---|---|---|---|\n'
+export NIDREL_PRESENT=surface NIDREL_SCALE=1
+for driver in ${SOUND_DRIVERS:-dummy disk}; do
+    for sound in 1 0; do
+        export SDL_AUDIODRIVER=$driver NIDREL_SOUND=$sound SDL_DISKAUDIOFILE=$work/sound.raw
+        (cd "$work/data" && NIDREL_SCRIPT="$work/play" "${xvfb[@]}" \
+            "$work/sample" 2 "$seconds" "$work/played" -- "$binary") > /dev/null 2>&1
+        (cd "$work/data" && NIDREL_SCRIPT="$work/title" "${xvfb[@]}" \
+            "$work/sample" 1.5 "$seconds" "$work/idle" -- "$binary") > /dev/null 2>&1
+        printf '| %s | %s | %s | %s |\n' "$([ "$sound" = 1 ] && echo on || echo off)" "$driver" \
+            "$(share "$work/played")" "$(share "$work/idle")"
+    done
+done
+unset SDL_AUDIODRIVER NIDREL_SOUND SDL_DISKAUDIOFILE
 
 echo
 printf '| | scale | whole page present | moved circle present |\n'

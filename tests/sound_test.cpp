@@ -13,6 +13,7 @@
 #include "drivers/sound.h"
 #include "drivers/sound_synth.h"
 #include "platform/cues.h"
+#include "platform/keyboard.h"
 #include "support.h"
 
 namespace {
@@ -46,6 +47,14 @@ class sound_map : public testing::Test {
         set_sound_player(nullptr);
         reset_sound_map();
         set_sound_on(true);
+        set_arrows_steer(false);
+    }
+    // A room entered as the round loop enters it: drawn with the gauge,
+    // traced, then played.
+    static void room_entered(uint64_t us, int room, int energy_percent) {
+        cue(us, game_cue::energy, energy_percent);
+        hear_trace_event(us, ("room " + std::to_string(room)).c_str());
+        set_arrows_steer(true);
     }
     static void cue(uint64_t us, game_cue c, int value = 0) { hear_cue(us, static_cast<int>(c), value); }
     // The clock moving on from `from` to `to` as a room's ticks move it.
@@ -112,9 +121,8 @@ TEST_F(sound_map, BumpsAndTouchesAreSpaced) {
     }
 }
 
-TEST_F(sound_map, LowEnergyWarnsBelowAFifthAndAgainSlowlyWhileItStaysLow) {
-    hear_trace_event(0, "room 1");
-    cue(100 * MS, game_cue::energy, 100);
+TEST_F(sound_map, LowEnergyWarnsBelowAFifthAndAgainSlowlyWhileARoomIsPlayed) {
+    room_entered(0, 1, 100);
     cue(200 * MS, game_cue::energy, LOW_ENERGY_PERCENT);
     ticks(0, 1000 * MS);
     EXPECT_EQ(names(captured), std::vector<std::string>{"room"});
@@ -132,9 +140,9 @@ TEST_F(sound_map, LowEnergyWarnsBelowAFifthAndAgainSlowlyWhileItStaysLow) {
     // Between rooms it is quiet; in the next room, still low, it warns soon.
     captured.clear();
     hear_trace_event(7500 * MS, "exit 0 2");
+    set_arrows_steer(false);
     ticks(7500 * MS, 9500 * MS);
-    cue(9500 * MS, game_cue::energy, 10);
-    hear_trace_event(9600 * MS, "room 2");
+    room_entered(9600 * MS, 2, 10);
     ticks(9600 * MS, 11000 * MS);
     EXPECT_EQ(names(captured), (std::vector<std::string>{"room", "low_energy"}));
     EXPECT_EQ(times_of("low_energy"), std::vector<uint64_t>{9600 + LOW_ENERGY_IN_ROOM_US / MS});
@@ -142,14 +150,22 @@ TEST_F(sound_map, LowEnergyWarnsBelowAFifthAndAgainSlowlyWhileItStaysLow) {
     captured.clear();
     cue(11000 * MS, game_cue::energy, 0);
     hear_trace_event(11000 * MS, "dead 0");
+    set_arrows_steer(false);
     ticks(11000 * MS, 15000 * MS);
     EXPECT_EQ(names(captured), std::vector<std::string>{"dead"});
+    // However play ends (Escape, a tool's play ending) there are no more
+    // warnings after it.
+    room_entered(20000 * MS, 1, 10);
+    ticks(20000 * MS, 21000 * MS);
+    captured.clear();
+    set_arrows_steer(false);
+    ticks(21000 * MS, 25000 * MS);
+    EXPECT_TRUE(captured.empty());
 }
 
 TEST_F(sound_map, OffNothingSoundsButTheGameIsStillFollowed) {
     set_sound_on(false);
-    hear_trace_event(0, "room 1");
-    cue(0, game_cue::energy, 10);
+    room_entered(0, 1, 10);
     hear_trace_event(10 * MS, "take 1 door 5000");
     cue(20 * MS, game_cue::bump);
     ticks(0, 2000 * MS);
@@ -157,7 +173,7 @@ TEST_F(sound_map, OffNothingSoundsButTheGameIsStillFollowed) {
     // Turned on, the warnings go on as they would have.
     set_sound_on(true);
     ticks(2000 * MS, 3300 * MS);
-    EXPECT_EQ(times_of("low_energy"), std::vector<uint64_t>{3200});
+    EXPECT_EQ(times_of("low_energy"), std::vector<uint64_t>{(LOW_ENERGY_IN_ROOM_US + LOW_ENERGY_REPEAT_US) / MS});
 }
 
 TEST_F(sound_map, TheTitlesEyesOpenAndClose) {

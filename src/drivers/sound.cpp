@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cues.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -16,9 +17,13 @@ sound_player player = nullptr;
 bool switched_on = true;
 void (*switch_listener)(bool) = nullptr;
 
+// While a room is played (the round loop tells the platform, as for the
+// arrow keys) the energy is warned of; between rooms, at the messages and
+// however play ended, it is not.
+bool in_play() { return arrows_steer(); }
+
 // What the events told so far.
 struct heard {
-    bool in_room = false;  // a play room entered and not yet left
     int energy_percent = 100;
     bool low = false;      // the energy is below LOW_ENERGY_PERCENT and was warned of
     uint64_t next_warning_us = 0;
@@ -49,14 +54,10 @@ void energy_now(uint64_t now_us, int percent) {
     state.energy_percent = percent;
     if (percent >= LOW_ENERGY_PERCENT) {
         state.low = false;
-    } else if (!state.low && percent > 0 && state.in_room) {
+    } else if (!state.low && percent > 0 && in_play()) {
         state.low = true;
         warn_of_low_energy(now_us);
     }
-}
-
-void room_left() {
-    state.in_room = false;
 }
 
 bool starts_with(const char* text, const char* word) { return std::strncmp(text, word, std::strlen(word)) == 0; }
@@ -89,7 +90,6 @@ void hear_trace_event(uint64_t now_us, const char* event) {
     char kind[16] = "";
     if (std::sscanf(event, "room %d", &number) == 1) {
         if (number == 0) return;  // the title room
-        state.in_room = true;
         fire(sound_effect::room, now_us);
         // Still low from the room before: warned again soon.
         if (state.energy_percent < LOW_ENERGY_PERCENT && state.energy_percent > 0) {
@@ -107,14 +107,10 @@ void hear_trace_event(uint64_t now_us, const char* event) {
         }
     } else if (starts_with(event, "expire ")) {
         fire(sound_effect::expire, now_us);
-    } else if (starts_with(event, "exit ")) {
-        room_left();
     } else if (starts_with(event, "dead ")) {
-        room_left();
         state.low = false;
         fire(sound_effect::dead, now_us);
     } else if (starts_with(event, "goal ")) {
-        room_left();
         fire(sound_effect::goal, now_us);
     }
 }
@@ -145,7 +141,7 @@ void hear_cue(uint64_t now_us, int cue, int value) {
 }
 
 void hear_time(uint64_t now_us) {
-    if (state.in_room && state.low && now_us >= state.next_warning_us) warn_of_low_energy(now_us);
+    if (state.low && in_play() && now_us >= state.next_warning_us) warn_of_low_energy(now_us);
 }
 
 void reset_sound_map() { state = heard{}; }

@@ -59,7 +59,8 @@ void set_sound_switch_listener(void (*listener)(bool on));
 
 // What the game reports, as the observer hears it: a trace event's text
 // ("take 1 door 45938"), a cue (game_cue and its value), and the clock
-// moving on (the low-energy warning repeats by it).
+// moving on (the low-energy warning repeats by it, while a room is played:
+// arrows_steer, which the round loop sets).
 void hear_trace_event(uint64_t now_us, const char* event);
 void hear_cue(uint64_t now_us, int cue, int value);
 void hear_time(uint64_t now_us);
