@@ -24,7 +24,7 @@ source_dir=$(realpath "$5")
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=window_needs.sh
 . "$here/window_needs.sh"
-window_needs window_sound_test "$source_dir" xvfb-run xdotool xprop
+window_needs window_sound_test "$source_dir" xvfb-run xdotool
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -130,7 +130,7 @@ game=$!
 window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel( - .*)?$' 2> /dev/null | head -n 1)
 for span in 1 2.5 4; do
     sleep "$span"
-    xprop -id "$window" WM_NAME
+    xdotool getwindowname "$window"
 done
 wait "$game"
 TITLES
@@ -139,7 +139,7 @@ chmod +x "$work/titles"
     NIDREL_RECORD="$work/title.rec" NIDREL_TRACE="$work/title.trace" timeout 60 "${xvfb[@]}" "$work/titles" \
     "${preload[@]}" "$binary" -d1 -w20) > "$work/titles.out" 2> "$work/titles.err" || fail "the scripted game failed"
 room=$(head -n 1 "$work/data/1.0")
-expected=$(printf 'WM_NAME(STRING) = "Nidrel"\nWM_NAME(STRING) = "Nidrel - round 0 - %s Room"\nWM_NAME(STRING) = "Nidrel"' "$room")
+expected=$(printf 'Nidrel\nNidrel - round 0 - %s Room\nNidrel' "$room")
 [ "$(cat "$work/titles.out")" = "$expected" ] || fail "the title bar said: $(cat "$work/titles.out") (trace: $(cat "$work/title.trace"))"
 grep -q ' dead ' "$work/title.trace" || fail "the scripted game did not die: $(cat "$work/title.trace")"
 cat "$work/titles.out"

@@ -163,6 +163,7 @@
       page.sound.context = context;
       page.sound.output = output;
       page.sound.analyser = analyser;
+      if (page.soundOn === false) context.suspend().catch(() => {});
     } catch (error) {
       console.error('nidrel: no sound: ' + (error.message || error));
     }
@@ -201,8 +202,13 @@
     sound.output.gain.setValueAtTime(1, now + SOUND_FADE_S + 0.002);
   };
   const soundButton = document.getElementById('sound');
+  // A running context costs the browser its audio thread even in silence:
+  // with the sound off it is suspended, once what played has faded.
   page.soundState = function (on, chosen) {
     page.soundOn = !!on;
+    const context = page.sound.context;
+    if (context && on) context.resume().catch(() => {});
+    if (context && !on) setTimeout(() => { if (!page.soundOn) context.suspend().catch(() => {}); }, 50);
     if (soundButton) {
       soundButton.textContent = on ? 'Sound: on' : 'Sound: off';
       soundButton.setAttribute('aria-pressed', on ? 'true' : 'false');
@@ -380,6 +386,7 @@
 
   const given = switches();
   if (!('NIDREL_SOUND' in given.env) && keptSoundChoice() !== null) given.env.NIDREL_SOUND = keptSoundChoice();
+  if (given.env.NIDREL_SOUND === '0') page.soundState(0, 0);
   Module.arguments = given.args;
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {

@@ -8,9 +8,10 @@
 
 namespace {
 
+// In the order of sound_effect.
 constexpr const char* EFFECT_NAMES[SOUND_EFFECT_COUNT] = {
-    "bump",   "touch", "item_door", "item_energy", "take_door",  "door_open",  "take_energy", "expire",    "room",
-    "low_energy", "dead", "goal", "name_key", "name_erase", "name_full", "eyes_open", "eyes_close",
+    "bump",       "touch", "item_door", "item_energy", "take_door",  "door_open", "take_energy", "expire",     "room",
+    "low_energy", "dead",  "goal",      "name_key",    "name_erase", "name_full", "eyes_open",   "eyes_close",
 };
 
 sound_player player = nullptr;
@@ -25,11 +26,11 @@ bool in_play() { return arrows_steer(); }
 // What the events told so far.
 struct heard {
     int energy_percent = 100;
-    bool low = false;      // the energy is below LOW_ENERGY_PERCENT and was warned of
+    bool low = false;  // below LOW_ENERGY_PERCENT in a room: warned of, and again by next_warning_us
     uint64_t next_warning_us = 0;
     bool bumped = false, touched = false;
     uint64_t last_bump_us = 0, last_touch_us = 0;
-    int eyes_frame = -1;   // the title's last frame
+    int eyes_frame = -1;  // the title's last frame
 };
 heard state;
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-// 10 ms a buffer at 48000 a second: an effect starts at most that late, and
-// the audio thread wakes a hundred times a second.
-constexpr int BUFFER_FRAMES = 480;
+// 20 ms a buffer at 48000 a second: an effect starts at most that late, and
+// the audio thread wakes fifty times a second.
+constexpr int BUFFER_FRAMES = 960;
 
 SDL_AudioDeviceID device = 0;
 bool started = false;
