@@ -9,7 +9,8 @@
 //       whether there is sound at each moment the capture names, the file's
 //       start and pace fitted to the capture (a device starts some time into
 //       the run, and its pace differs a little from the clock's); between
-//       SILENT_FROM and SILENT_TO (ms of the capture) there must be none.
+//       SILENT_FROM and SILENT_TO (ms of the capture, each known to 300 ms)
+//       there must be none.
 //       Exit status 1 when not.
 #include <algorithm>
 #include <cmath>
@@ -134,7 +135,12 @@ int match(const std::vector<float>& s, const char* capture_path, double silent_f
         std::string effect;
         if (words >> ms >> effect) named.emplace_back(ms, effect);
     }
-    const auto in_silence = [&](double ms) { return ms >= silent_from && ms < silent_to; };
+    // Around the moments the sound went off and on, which the caller knows
+    // to a few hundred milliseconds, an effect may sound or not.
+    constexpr double MARGIN_MS = 300;
+    const auto in_silence = [&](double ms) {
+        return silent_to > silent_from && ms >= silent_from - MARGIN_MS && ms < silent_to + MARGIN_MS;
+    };
     // The fit: every stretch of sound in the file starts where an effect
     // does (each off by at most 100 ms counted).
     const std::vector<burst> found = bursts_of(s);
@@ -170,9 +176,8 @@ int match(const std::vector<float>& s, const char* capture_path, double silent_f
                 expected - faults, expected, found.size(), found.empty() ? 0.0 : best / static_cast<double>(found.size()),
                 -best_start / best_pace, best_pace);
     if (silent_to > silent_from) {
-        // From a little after the first moment to a little before the last.
-        const float loudest =
-            peak(s, best_start + (silent_from + 30) * best_pace, best_start + (silent_to - 30) * best_pace);
+        const float loudest = peak(s, best_start + (silent_from + MARGIN_MS) * best_pace,
+                                   best_start + (silent_to - MARGIN_MS) * best_pace);
         int named_there = 0;
         for (const auto& n : named) named_there += in_silence(n.first) ? 1 : 0;
         std::printf("from %.0f to %.0f ms, where the capture names %d effects: peak %.4f\n", silent_from, silent_to,

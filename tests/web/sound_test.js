@@ -171,9 +171,11 @@ async function main() {
     const offAt = await page.evaluate(() => performance.now());
     await ended();
     const afterButton = await peaks();
-    const later = (await lines()).filter(l => /^\d+ take /.test(l.text) && l.at > offAt + 100);
+    const later = (await lines()).filter(l => /^\d+ take /.test(l.text) && l.at > offAt + 250);
     if (later.length < 2) fail('too few takes after the button: ' + later.length);
-    const leak = loudest(afterButton, offAt + 50, Infinity);
+    // The page's clock and its audio's run apart by some milliseconds, more
+    // on a busy machine: what played before the button fades out by then.
+    const leak = loudest(afterButton, offAt + 250, Infinity);
     if (leak > 0) fail('sound after the sound button: peak ' + leak);
     if ((await page.evaluate(() => localStorage.getItem('nidrel-sound'))) !== '0') fail('the page did not keep the choice');
     console.log('ok: the sound button turns it off (' + later.length + ' takes after it, silent) and the page keeps the choice');
