@@ -208,7 +208,17 @@
     page.soundOn = !!on;
     const context = page.sound.context;
     if (context && on) context.resume().catch(() => {});
-    if (context && !on) setTimeout(() => { if (!page.soundOn) context.suspend().catch(() => {}); }, 50);
+    if (context && !on) {
+      // Once the audio's own clock is past the fade (a busy machine renders
+      // late).
+      const faded = context.currentTime + SOUND_FADE_S + 0.01;
+      const suspendWhenFaded = () => {
+        if (page.soundOn) return;
+        if (context.currentTime < faded) setTimeout(suspendWhenFaded, 50);
+        else context.suspend().catch(() => {});
+      };
+      setTimeout(suspendWhenFaded, 50);
+    }
     if (soundButton) {
       soundButton.textContent = on ? 'Sound: on' : 'Sound: off';
       soundButton.setAttribute('aria-pressed', on ? 'true' : 'false');

@@ -86,7 +86,7 @@ function serve(root) {
 
 // Before the page's scripts: the recording in the page's file system, each
 // console line with the moment it came, and a sampler of the page's sound
-// output every 5 ms once the page has started its sound.
+// output every 5 ms while the page's sound runs.
 function beforeThePage(recording) {
   window.Module = { preRun: [() => FS.writeFile('/tmp/game.rec', recording)] };
   window.lines = [];
@@ -102,9 +102,12 @@ function beforeThePage(recording) {
   setInterval(() => {
     const sound = window.Module.nidrel && window.Module.nidrel.sound;
     if (!sound || !sound.analyser) return;
-    sound.analyser.getFloatTimeDomainData(samples);
+    // A suspended context plays nothing (its analyser keeps its last look).
     let peak = 0;
-    for (const v of samples) peak = Math.max(peak, Math.abs(v));
+    if (sound.context.state === 'running') {
+      sound.analyser.getFloatTimeDomainData(samples);
+      for (const v of samples) peak = Math.max(peak, Math.abs(v));
+    }
     window.peaks.push({ at: performance.now(), peak });
   }, 5);
 }
