@@ -113,7 +113,7 @@ cat "$work/muted.match"
 
 # 5. The title bar, in a scripted game at the gentle pace: the title, a room
 # (left by a death against the wall), the death message. Its recording,
-# made with sound on, verifies.
+# made with sound on and M pressed in play, verifies and holds no M.
 cat > "$work/title.script" <<'SCRIPT'
 wait 2
 key x
@@ -122,7 +122,8 @@ key 9
 wait 6.5
 key esc
 SCRIPT
-# Inside the X session: the window's title at 1, 3.5 and 7.5 s.
+# Inside the X session: the window's title at 1, 3.5 and 7.5 s, and M
+# pressed in play after the second look.
 cat > "$work/titles" <<'TITLES'
 #!/usr/bin/env bash
 "$@" &
@@ -131,6 +132,10 @@ window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel( - .*)?$' 2>
 for span in 1 2.5 4; do
     sleep "$span"
     xdotool getwindowname "$window"
+    if [ "$span" = 2.5 ]; then
+        xdotool windowfocus --sync "$window" 2> /dev/null || true
+        xdotool key m
+    fi
 done
 wait "$game"
 TITLES
@@ -145,6 +150,10 @@ grep -q ' dead ' "$work/title.trace" || fail "the scripted game did not die: $(c
 cat "$work/titles.out"
 (cd "$work/data" && "$tool" verify "$work/title.rec") > "$work/verify.out" 2> "$work/verify.err" ||
     fail "the recording made with sound did not verify: $(cat "$work/verify.out")"
+# M, taken for sound in play, never reached the game: the recording holds
+# the script's keys alone (x, 9, Escape).
+keys=$(grep -oE '(^| )k[0-9]+' "$work/title.rec" | tr -d ' ' | tr '\n' ' ')
+[ "$keys" = "k120 k57 k27 " ] || fail "the recording holds the keys $keys"
 
 # 6. No sound device: the game plays, and says so once.
 printf 'wait 1\nkey x\nwait 1\nkey esc\n' > "$work/quiet.script"
