@@ -2,8 +2,9 @@
 # What the window costs under Xvfb, through the window surface and through
 # SDL's renderer, at scale 1 and 2, in one run: the game's share of a core
 # (all its threads, from /proc) idle at the title and in play, the time from
-# exec to the first page on screen, and resident memory in play.
-# Then the presents of nidrel_window_bench along both paths.
+# exec to the first page on screen, and resident memory in play; the same
+# with the sound on and off. Then the presents of nidrel_window_bench along
+# both paths.
 # Usage: window_measure.sh BUILD_DIR [SECONDS]
 # BUILD_DIR is a Release build with the tests (cmake -DCMAKE_BUILD_TYPE=Release
 # -DNIDREL_TESTS=ON); it holds nidrel, tests/window_grab and bench/nidrel_window_bench.
@@ -45,13 +46,23 @@ shift 4
 "$@" &
 game=$!
 cpu() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+# SDL's audio threads (SDLAudioP1, ...) alone.
+audio_cpu() {
+    local sum=0 task
+    for task in /proc/"$game"/task/*; do
+        case $(cat "$task/comm" 2> /dev/null) in
+            SDLAudio*) sum=$((sum + $(awk '{ print $14 + $15 }' "$task/stat"))) ;;
+        esac
+    done
+    echo "$sum"
+}
 sleep "$from"
-before=$(cpu)
+before=$(cpu) audio_before=$(audio_cpu)
 sleep "$span"
-after=$(cpu)
+after=$(cpu) audio_after=$(audio_cpu)
 rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$game/status")
 ticks=$(getconf CLK_TCK)
-echo "$before $after $ticks $span $rss" > "$result"
+echo "$before $after $ticks $span $rss $audio_before $audio_after" > "$result"
 wait "$game" || true
 SAMPLE
 chmod +x "$work/sample"
@@ -61,8 +72,12 @@ export NIDREL_SEED=7
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
 share() {
-    read -r before after ticks span rss < "$1"
+    read -r before after ticks span _ < "$1"
     awk -v b="$before" -v a="$after" -v t="$ticks" -v s="$span" 'BEGIN { printf "%.1f %%", 100 * (a - b) / t / s }'
+}
+audio_share() {
+    read -r _ _ ticks span _ before after < "$1"
+    awk -v b="$before" -v a="$after" -v t="$ticks" -v s="$span" 'BEGIN { printf "%.2f %%", 100 * (a - b) / t / s }'
 }
 
 printf '| | scale | idle at the title | play | exec to first page | resident in play |\n'
@@ -89,6 +104,28 @@ for present in renderer surface; do
             "$(share "$work/played")" "$first" "$((rss / 1024))"
     done
 done
+
+# Sound: play as above, through the window surface at scale 1, with SDL's
+# audio driver named (dummy: no output, disk: the sound written to a file
+# as a device would take it; SOUND_DRIVERS overrides, e.g. "pulseaudio") and
+# with NIDREL_SOUND=0, which opens no device.
+echo
+printf '| sound | SDL audio driver | play | of which its audio thread | idle at the title | of which its audio thread |\n'
+printf '|---|---|---|---|---|---|\n'
+export NIDREL_PRESENT=surface NIDREL_SCALE=1
+for driver in ${SOUND_DRIVERS:-dummy disk}; do
+    for sound in 1 0; do
+        export SDL_AUDIODRIVER=$driver NIDREL_SOUND=$sound SDL_DISKAUDIOFILE=$work/sound.raw
+        (cd "$work/data" && NIDREL_SCRIPT="$work/play" "${xvfb[@]}" \
+            "$work/sample" 2 "$seconds" "$work/played" -- "$binary") > /dev/null 2>&1
+        (cd "$work/data" && NIDREL_SCRIPT="$work/title" "${xvfb[@]}" \
+            "$work/sample" 1.5 "$seconds" "$work/idle" -- "$binary") > /dev/null 2>&1
+        printf '| %s | %s | %s | %s | %s | %s |\n' "$([ "$sound" = 1 ] && echo on || echo off)" "$driver" \
+            "$(share "$work/played")" "$(audio_share "$work/played")" "$(share "$work/idle")" \
+            "$(audio_share "$work/idle")"
+    done
+done
+unset SDL_AUDIODRIVER NIDREL_SOUND SDL_DISKAUDIOFILE
 
 echo
 printf '| | scale | whole page present | moved circle present |\n'

@@ -1,8 +1,8 @@
 // Run-time switches: any values of NIDREL_VIDEO, NIDREL_SEED,
 // NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN, NIDREL_SHOT,
-// NIDREL_PRESENT and NIDREL_REPLAY_SHOTS (one a line, in this order; a missing line leaves the
-// variable unset) are taken as given, or refused with one "nidrel: NAME:0:
-// reason" line.
+// NIDREL_PRESENT, NIDREL_REPLAY_SHOTS and NIDREL_SOUND (one a line, in this
+// order; a missing line leaves the variable unset) are taken as given, or
+// refused with one "nidrel: NAME:0: reason" line.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,7 +14,8 @@ namespace {
 
 const char* const NAMES[] = {"NIDREL_VIDEO",      "NIDREL_SEED", "NIDREL_TIME_LIMIT",
                              "NIDREL_SCALE",      "NIDREL_FULLSCREEN", "NIDREL_SHOT",
-                             "NIDREL_PRESENT",    "NIDREL_REPLAY_SHOTS"};
+                             "NIDREL_PRESENT",    "NIDREL_REPLAY_SHOTS",
+                             "NIDREL_SOUND"};
 constexpr int COUNT = sizeof NAMES / sizeof NAMES[0];
 
 std::string values[COUNT];

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The files an installed game brings besides the programs: the menu entry and
-# the AppStream metadata pass their validators, the metadata names as many
+# The files an installed game brings besides the programs: the menu entry
+# (with its actions for the gentle and the classic pace) and the AppStream
+# metadata pass their validators, the metadata names as many
 # rounds as the game plays through in data/ and the project's licence, the
 # manual page formats without a warning, and the icons made from the title
 # room have their sizes.
@@ -14,7 +15,21 @@ fail() {
   faults=$((faults + 1))
 }
 
-desktop-file-validate "$source_dist/org.nidrel.nidrel.desktop" || fail "desktop entry"
+desktop="$source_dist/org.nidrel.nidrel.desktop"
+desktop-file-validate "$desktop" || fail "desktop entry"
+# The entry plays at the default pace; its actions at the gentle and the
+# classic one.
+grep -qx 'Exec=nidrel' "$desktop" || fail "desktop entry: not Exec=nidrel"
+grep -qx 'Actions=gentle;classic;' "$desktop" || fail "desktop entry: not the actions gentle and classic"
+action() {  # ID: its Name and Exec, as "NAME|EXEC"
+  awk -v section="[Desktop Action $1]" '
+    /^\[/ { inside = ($0 == section) }
+    inside && /^Name=/ { name = substr($0, 6) }
+    inside && /^Exec=/ { exec = substr($0, 6) }
+    END { print name "|" exec }' "$desktop"
+}
+[ "$(action gentle)" = "Play at a gentle pace|nidrel -w20" ] || fail "desktop action gentle: $(action gentle)"
+[ "$(action classic)" = "Play at the classic pace|nidrel -w0" ] || fail "desktop action classic: $(action classic)"
 appstreamcli validate --no-net --pedantic "$build_dist/org.nidrel.nidrel.metainfo.xml" ||
   fail "AppStream metadata"
 rounds=0

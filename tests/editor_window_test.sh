@@ -27,7 +27,7 @@ set -u
 "$@" &
 tool=$!
 log() { echo "$*" >> ../steps; }
-window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel$' 2> /dev/null | head -n 1)
+window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel( - .*)?$' 2> /dev/null | head -n 1)
 if [ -z "$window" ]; then
     log "no window"
     wait "$tool"

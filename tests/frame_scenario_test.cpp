@@ -108,6 +108,8 @@ TEST_F(scenario, FaultsOfTheSwitchesEndWithStatusTwoBeforeTheOptions) {
         {{{"NIDREL_TIME_LIMIT", "ten"}}, "nidrel: NIDREL_TIME_LIMIT:0: "},
         {{{"NIDREL_SCALE", "9"}}, "nidrel: NIDREL_SCALE:0: "},
         {{{"NIDREL_FULLSCREEN", "yes"}}, "nidrel: NIDREL_FULLSCREEN:0: "},
+        {{{"NIDREL_SOUND", "2"}}, "nidrel: NIDREL_SOUND:0: "},
+        {{{"NIDREL_SOUND", "01"}}, "nidrel: NIDREL_SOUND:0: "},
         {{{"NIDREL_PRESENT", "gl"}}, "nidrel: NIDREL_PRESENT:0: "},
         {{{"NIDREL_SCRIPT", bad_script}}, "nidrel: " + bad_script + ":3: "},
         {{{"NIDREL_SCRIPT", dir.file("missing")}}, "nidrel: " + dir.file("missing") + ":0: "},

@@ -12,6 +12,7 @@
 
 #include "drivers/drivers.h"
 #include "drivers/input_policy.h"
+#include "drivers/sound.h"
 #include "platform/driver.h"
 #include "platform/end_request.h"
 #include "platform/keyboard.h"
@@ -78,6 +79,7 @@ struct input_policy : testing::Test {
         set_arrows_steer(false);
         set_pointer_input(false);
         reset_input_policy();
+        set_sound_on(true);
         fake = nullptr;
     }
     // What the buffer holds, as the game reads it, without waiting.
@@ -275,7 +277,66 @@ TEST_F(input_policy, APauseHoldsTheClockAndKeepsEveryKeyFromTheGame) {
     run_pause();
     use_display(&headless_display);
     EXPECT_TRUE(end_requested());
+    // Acted on, so that the tests after this one start without it.
+    const end_request_handler before = set_end_request_handler([] {});
     act_on_end_request();
+    set_end_request_handler(before);
+    EXPECT_FALSE(end_requested());
+}
+
+// M toggles sound while a room is played or the game is paused, where the
+// key would do nothing: that press and the text it types never reach the
+// game. Elsewhere (the title, name entry) M is the game's as typed.
+TEST_F(input_policy, MTogglesSoundInPlayOrPausedAndIsTheGamesElsewhere) {
+    set_sound_on(true);
+    key_press m = press(policy_key::other);
+    m.letter = 'm';
+    take_key_press(m);
+    take_text("m");
+    EXPECT_EQ(taken(), std::vector<int>{'m'});
+    EXPECT_TRUE(sound_on());
+
+    set_arrows_steer(true);
+    take_key_press(m);
+    take_text("m");
+    EXPECT_FALSE(sound_on());
+    // Held, it toggles once.
+    key_press held = m;
+    held.repeat = true;
+    take_key_press(held);
+    take_text("m");
+    EXPECT_FALSE(sound_on());
+    key_press shifted = m;
+    shifted.mods = MOD_SHIFT;
+    take_key_press(shifted);
+    take_text("M");
+    EXPECT_TRUE(sound_on());
+    EXPECT_EQ(taken(), std::vector<int>{});
+    // Ctrl+M is not the sound key; the keys after M reach the game.
+    key_press ctrl_m = m;
+    ctrl_m.mods = MOD_CTRL;
+    take_key_press(ctrl_m);
+    key_press q = press(policy_key::other);
+    q.letter = 'q';
+    take_key_press(q);
+    take_text("q");
+    take_text("m");
+    EXPECT_EQ(taken(), (std::vector<int>{'q', 'm'}));
+    EXPECT_TRUE(sound_on());
+
+    // Paused, even outside play, M toggles sound and the pause goes on.
+    set_arrows_steer(false);
+    bool on_in_pause = true;
+    driver.pause_events = {[&] { take_key_press(m); }, [&] { on_in_pause = sound_on(); },
+                           [] { take_key_press(press(policy_key::pause)); }};
+    take_key_press(press(policy_key::pause));
+    use_display(&fake_display);
+    run_pause();
+    use_display(&headless_display);
+    EXPECT_EQ(driver.waits, 3);
+    EXPECT_FALSE(on_in_pause);
+    EXPECT_FALSE(sound_on());
+    EXPECT_EQ(taken(), std::vector<int>{});
 }
 
 TEST_F(input_policy, ControllersGiveADirectionOnceThenEveryTenthOfASecond) {

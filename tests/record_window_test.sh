@@ -87,7 +87,7 @@ press_until() {
     return 1
 }
 focus() {
-    window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel$' 2> /dev/null | head -n 1)
+    window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel( - .*)?$' 2> /dev/null | head -n 1)
     [ -n "$window" ] && xdotool windowfocus --sync "$window" 2> /dev/null || true
 }
 

@@ -44,7 +44,7 @@ stop() {
     wait "$tool"
     exit 1
 }
-window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel$' 2> /dev/null | head -n 1)
+window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel( - .*)?$' 2> /dev/null | head -n 1)
 [ -n "$window" ] || stop "no window"
 xdotool windowfocus --sync "$window" 2> /dev/null || true
 at() { xdotool mousemove --window "$window" "$1" "$2"; }

@@ -114,7 +114,7 @@ run_result run_binary(const char* binary, const std::string& dir,
         setenv("NIDREL_VIDEO", "headless", 1);
         for (const char* name : {"NIDREL_SEED", "NIDREL_SCRIPT", "NIDREL_TRACE", "NIDREL_SHOT",
                                  "NIDREL_TIME_LIMIT", "NIDREL_SCALE", "NIDREL_FULLSCREEN",
-                                 "NIDREL_PRESENT", "NIDREL_RECORD", "NIDREL_REPLAY"})
+                                 "NIDREL_SOUND", "NIDREL_PRESENT", "NIDREL_RECORD", "NIDREL_REPLAY"})
             unsetenv(name);
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;

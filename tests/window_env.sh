@@ -10,7 +10,7 @@
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-sdl.supp:print_suppressions=0"
 unset NIDREL_VIDEO NIDREL_SHOT NIDREL_TIME_LIMIT NIDREL_SCALE NIDREL_FULLSCREEN NIDREL_SEED \
-      NIDREL_TRACE NIDREL_PRESENT
+      NIDREL_TRACE NIDREL_PRESENT NIDREL_SOUND
 preload=()
 # awk reads to the end: leaving early would fail the pipeline with SIGPIPE
 # whenever ldd is still writing.

@@ -52,7 +52,7 @@ protected:
                    "#!/bin/bash\n"
                    "\"$@\" &\n"
                    "game=$!\n"
-                   "window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel$' | head -n 1)\n"
+                   "window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel( - .*)?$' | head -n 1)\n"
                    "xdotool windowfocus --sync \"$window\"\n"
                    "shot() { xdotool key F12; sleep 0.2; mv nidrel-*.png \"$1\"; }\n" +
                        drive + "wait \"$game\"\n");

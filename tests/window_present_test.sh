@@ -31,7 +31,7 @@ shift 5
 "$@" &
 game=$!
 fail() { echo "$*" >> "$work/failures"; }
-window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel$' 2> /dev/null | head -n 1)
+window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel( - .*)?$' 2> /dev/null | head -n 1)
 if [ -z "$window" ]; then
     fail "no window"
 else

@@ -23,7 +23,7 @@ cat > "$work/drive" <<'DRIVE'
 #!/usr/bin/env bash
 "$@" &
 game=$!
-window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel$' 2> /dev/null | head -n 1)
+window=$(timeout 20 xdotool search --sync --limit 1 --name '^Nidrel( - .*)?$' 2> /dev/null | head -n 1)
 if [ -n "$window" ]; then
     xdotool windowfocus --sync "$window" 2> /dev/null || true
     xdotool key F12 F12

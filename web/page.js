@@ -1,6 +1,7 @@
 // The page's side of the web driver: the canvas scaled by whole numbers, the
 // key queue the driver reads, waits that give the browser its turn, the
-// switches from the URL, and hiscores.dat kept in the browser's IndexedDB.
+// switches from the URL, hiscores.dat kept in the browser's IndexedDB, and
+// the sound.
 'use strict';
 
 (function () {
@@ -141,6 +142,121 @@
     return slots;
   };
 
+  // --- Sound ---
+  // The game's effects through Web Audio. A browser lets a page make sound
+  // only after the player's first key, click or touch, which starts it; the
+  // driver hands each effect's samples over the first time it plays and the
+  // page keeps them. The sound button turns sound on and off, as M does in
+  // play, and the page keeps the player's choice for the next visit.
+  const SOUND_CHOICE = 'nidrel-sound';
+  const SOUND_FADE_S = 0.008;
+  page.sound = { context: null, output: null, analyser: null, buffers: [], playing: new Set() };
+  function startSound() {
+    const AudioContextOf = window.AudioContext || window.webkitAudioContext;
+    if (page.sound.context || !AudioContextOf) return;
+    try {
+      const context = new AudioContextOf();
+      const output = context.createGain();
+      const analyser = context.createAnalyser();
+      output.connect(analyser);
+      analyser.connect(context.destination);
+      page.sound.context = context;
+      page.sound.output = output;
+      page.sound.analyser = analyser;
+      if (page.soundOn === false) context.suspend().catch(() => {});
+    } catch (error) {
+      console.error('nidrel: no sound: ' + (error.message || error));
+    }
+  }
+  for (const type of ['keydown', 'mousedown', 'touchstart'])
+    document.addEventListener(type, startSound, { capture: true, passive: true });
+  page.soundRate = () => (page.sound.context ? page.sound.context.sampleRate : 0);
+  page.playSound = function (effect, samples, count, rate, delay) {
+    const sound = page.sound;
+    if (!sound.context) return;
+    if (sound.context.state === 'suspended') sound.context.resume().catch(() => {});
+    let buffer = sound.buffers[effect];
+    if (!buffer || buffer.sampleRate !== rate || buffer.length !== count) {
+      buffer = sound.context.createBuffer(1, count, rate);
+      buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
+      sound.buffers[effect] = buffer;
+    }
+    const source = sound.context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(sound.output);
+    source.onended = () => sound.playing.delete(source);
+    sound.playing.add(source);
+    source.start(sound.context.currentTime + delay / rate);
+  };
+  // What plays fades out at once; the output is open again after.
+  page.silenceSound = function () {
+    const sound = page.sound;
+    if (!sound.context) return;
+    const now = sound.context.currentTime;
+    sound.output.gain.cancelScheduledValues(now);
+    sound.output.gain.setValueAtTime(1, now);
+    sound.output.gain.linearRampToValueAtTime(0, now + SOUND_FADE_S);
+    const stopping = Array.from(sound.playing);
+    sound.playing.clear();
+    for (const source of stopping) source.stop(now + SOUND_FADE_S);
+    sound.output.gain.setValueAtTime(1, now + SOUND_FADE_S + 0.002);
+  };
+  const soundButton = document.getElementById('sound');
+  // A running context costs the browser its audio thread even in silence:
+  // with the sound off it is suspended, once what played has faded.
+  page.soundState = function (on, chosen) {
+    page.soundOn = !!on;
+    const context = page.sound.context;
+    if (context && on) context.resume().catch(() => {});
+    if (context && !on) {
+      // Once the audio's own clock is past the fade (a busy machine renders
+      // late).
+      const faded = context.currentTime + SOUND_FADE_S + 0.01;
+      const suspendWhenFaded = () => {
+        if (page.soundOn) return;
+        if (context.currentTime < faded) setTimeout(suspendWhenFaded, 50);
+        else context.suspend().catch(() => {});
+      };
+      setTimeout(suspendWhenFaded, 50);
+    }
+    if (soundButton) {
+      soundButton.textContent = on ? 'Sound: on' : 'Sound: off';
+      soundButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+    }
+    if (chosen) {
+      try {
+        localStorage.setItem(SOUND_CHOICE, on ? '1' : '0');
+      } catch (error) {
+        // A browser that keeps nothing starts with sound on next time.
+      }
+    }
+  };
+  // The choice of an earlier visit, unless the address gives one.
+  function keptSoundChoice() {
+    try {
+      const kept = localStorage.getItem(SOUND_CHOICE);
+      return kept === '0' || kept === '1' ? kept : null;
+    } catch (error) {
+      return null;
+    }
+  }
+  if (soundButton) {
+    soundButton.addEventListener('mousedown', event => event.preventDefault());
+    soundButton.addEventListener('click', () => {
+      page.keys.push({ code: 'nidrel-sound', text: 0, arrows: 0 });
+      wake();
+      canvas.focus();
+    });
+  }
+
+  // --- Where the player is, beside the picture and in the tab's title ---
+  page.showPlace = function (text) {
+    const line = text ? 'Nidrel - ' + text : 'Nidrel';
+    const place = document.getElementById('place');
+    if (place) place.textContent = line;
+    document.title = line;
+  };
+
   page.open = function () {
     page.context = canvas.getContext('2d', { alpha: false });
     if (!page.context) return 0;
@@ -279,6 +395,8 @@
   }
 
   const given = switches();
+  if (!('NIDREL_SOUND' in given.env) && keptSoundChoice() !== null) given.env.NIDREL_SOUND = keptSoundChoice();
+  if (given.env.NIDREL_SOUND === '0') page.soundState(0, 0);
   Module.arguments = given.args;
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {

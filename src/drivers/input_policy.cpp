@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "drivers/sound.h"
 #include "platform/end_request.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
@@ -66,10 +67,37 @@ bool driver_key(const key_press& press) {
     return false;
 }
 
+// --- the sound key ---
+
+// M toggles sound while a room is played or the game is paused, where the
+// key would do nothing; elsewhere (the title, name entry) it is the game's.
+// A press taken for sound drops the text it types, and a held M toggles
+// once.
+bool sound_text_to_drop = false;
+
+bool is_sound_key(const key_press& press) {
+    return press.letter == 'm' && (press.mods & (MOD_CTRL | MOD_ALT)) == 0;
+}
+
+bool sound_key(const key_press& press) {
+    if (!is_sound_key(press) || !(arrows_steer() || in_pause)) return false;
+    if (!press.repeat) toggle_sound();
+    sound_text_to_drop = true;
+    return true;
+}
+
+bool sound_text(const char* text) {
+    const bool drop = sound_text_to_drop && (text[0] == 'm' || text[0] == 'M') && text[1] == '\0';
+    sound_text_to_drop = false;
+    return drop;
+}
+
+// --- the pause ---
+
 void resume() { in_pause = false; }
 
 void key_while_paused(const key_press& press) {
-    if (press.repeat || driver_key(press)) return;
+    if (press.repeat || driver_key(press) || sound_key(press)) return;
     if (press.key == policy_key::pause || focus_came_back) resume();
 }
 
@@ -106,6 +134,7 @@ void set_driver_hooks(const driver_hooks& given) { hooks = given; }
 void reset_input_policy() {
     pause_asked = in_pause = focus_came_back = false;
     keypad_digit_given = 0;
+    sound_text_to_drop = false;
     for (held_direction& held : directions) held = held_direction{};
     presented = changes_wait = false;
     last_present_us = 0;
@@ -117,7 +146,8 @@ void take_key_press(const key_press& press) {
         return;
     }
     keypad_digit_given = 0;
-    if (driver_key(press)) return;
+    sound_text_to_drop = false;
+    if (driver_key(press) || sound_key(press)) return;
     note_key_modifiers(press.mods);
     // Tools that take the mouse get Ctrl and a letter as its control
     // character, as the console gave it.
@@ -161,7 +191,7 @@ void take_key_press(const key_press& press) {
 }
 
 void take_text(const char* text) {
-    if (in_pause) return;
+    if (in_pause || sound_text(text)) return;
     const char digit = keypad_digit_given;
     keypad_digit_given = 0;
     if (digit != 0 && text[0] == digit && text[1] == '\0') return;

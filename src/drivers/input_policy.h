@@ -11,6 +11,8 @@
 //     (opposite ones cancel);
 //   - Alt+Enter and F11 toggle fullscreen, F12 writes a snapshot; these, and
 //     the Pause key, never reach the game;
+//   - M toggles sound (drivers/sound.h) while a room is played or the game
+//     is paused; then it never reaches the game, and elsewhere it does;
 //   - Pause, or the focus lost, pauses: the game's clock stops and no key
 //     reaches it until Pause again, or any key, click or button once the
 //     focus is back, resumes (that key does not reach the game either);

@@ -12,6 +12,8 @@
 #include "drivers/drivers.h"
 #include "drivers/input_policy.h"
 #include "drivers/present.h"
+#include "drivers/web_sound.h"
+#include "platform/cues.h"
 #include "platform/end_request.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -47,6 +49,8 @@ EM_JS(void, js_show_paused, (int paused), { Module.nidrel.showPaused(paused); })
 // Yields the number of slots, 0 while no controller has been seen.
 EM_JS(int, js_read_pads, (int* buttons, double* sticks, int count),
       { return Module.nidrel.readPads(buttons, sticks, count); });
+// The line beside the picture: where the player is ("" outside play).
+EM_JS(void, js_show_place, (const char* text), { Module.nidrel.showPlace(UTF8ToString(text)); });
 EM_JS(void, js_saved, (const char* path), {
     if (Module.nidrel) Module.nidrel.saved(UTF8ToString(path));
 });
@@ -61,6 +65,7 @@ uint32_t colours[COLOUR_COUNT];
 constexpr const char* FOCUS_LOST = "nidrel-blur";
 constexpr const char* FOCUS_BACK = "nidrel-focus";
 constexpr const char* CLICK = "nidrel-click";
+constexpr const char* SOUND_BUTTON = "nidrel-sound";
 
 // The page's key names (event.code) as the policy names them; the arrows
 // held come in the page's bits, which are the policy's.
@@ -169,6 +174,10 @@ void on_key(const char* code, int packed) {
         take_click();
         return;
     }
+    if (std::strcmp(code, SOUND_BUTTON) == 0) {
+        web_sound_button();
+        return;
+    }
     key_press press;
     press.arrows = packed >> 8 & 15;
     press.repeat = (packed >> 12 & 1) != 0;
@@ -212,10 +221,23 @@ bool open(const display_settings&, char* error, int error_size) {
     }
     reset_input_policy();
     set_driver_hooks({nullptr, snapshot_written, show_paused, wait_paused, after_pause});
+    web_sound_start();
     return true;
 }
 
-void close() { js_close(); }
+void close() {
+    web_sound_stop();
+    // Closed, the game is nowhere, whatever it was playing when it ended.
+    js_show_place("");
+    js_close();
+}
+
+// --- where the player is, beside the picture ---
+
+void show_place() {
+    std::string place;
+    if (take_place_change(place)) js_show_place(place.c_str());
+}
 
 void present_now() {
     page_changes changes;
@@ -240,6 +262,7 @@ void present_now() {
 }
 
 void present() {
+    show_place();
     if (!page_changes_waiting() || !present_allowed(platform::now_us())) return;
     present_now();
 }

@@ -13,12 +13,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <thread>
 
 #include "drivers/display_fd.h"
 #include "drivers/drivers.h"
 #include "drivers/input_policy.h"
 #include "drivers/present.h"
+#include "drivers/window_sound.h"
+#include "platform/cues.h"
 #include "platform/end_request.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -635,6 +638,15 @@ void after_pause() {
 }
 
 
+// --- the title ---
+
+// "Nidrel", and where the player is while a room is played.
+void show_place_in_title() {
+    std::string place;
+    if (!take_place_change(place)) return;
+    SDL_SetWindowTitle(window, place.empty() ? "Nidrel" : ("Nidrel - " + place).c_str());
+}
+
 SDL_Window* create_window(int scale, bool fullscreen) {
     window = SDL_CreateWindow("Nidrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
@@ -738,6 +750,7 @@ bool window_open(const display_settings& settings, char* error, int error_size) 
 }
 
 void window_close() {
+    window_sound_stop();
     for (controller& c : controllers)
         if (c.device != nullptr) close_controller(c);
     if (controllers_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -795,6 +808,9 @@ void window_present() {
         controllers_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         next_controller_update_us = 0;
     }
+    // Sound, likewise once the first page is on screen.
+    if (window != nullptr && presented_yet()) window_sound_start();
+    if (window != nullptr) show_place_in_title();
 }
 
 void window_sleep(uint64_t max_us) {

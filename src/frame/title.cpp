@@ -6,6 +6,7 @@
 #include "frame/startup.h"
 #include "gamedata/artwork.h"
 #include "gamedata/room.h"
+#include "platform/cues.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
@@ -56,6 +57,7 @@ void run_title_loop() {
             const int frame = title_sequence[k];
             putimage(TITLE_ANIMATION_POSITION.x, TITLE_ANIMATION_POSITION.y, title_frames[frame],
                      COPY_PUT);
+            tell_cue(game_cue::title_eyes, frame);
             platform::delay(FRAME_MS);
             if (frame == 3 || frame == 7) platform::delay(HOLD_MS);
         }

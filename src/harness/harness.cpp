@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "drivers/sound.h"
 #include "harness/record.h"
 #include "harness/script_queue.h"
 #include "harness/signals.h"
@@ -63,6 +64,7 @@ void due(uint64_t now_us) {
     apply_due_script(now_us);
     record_service();
     if (time_limit_reached(now_us)) request_end();
+    hear_time(now_us);
 }
 
 uint64_t next_due_us() {
@@ -72,13 +74,14 @@ uint64_t next_due_us() {
 
 int trace_wanted() {
     if (recording() || replaying()) return TRACE_KEPT;
-    return trace_is_open() || has_trace_observer() ? TRACE_TOLD : TRACE_NONE;
+    return trace_is_open() || has_trace_observer() || sound_heard() ? TRACE_TOLD : TRACE_NONE;
 }
 
 void trace_event_seen(uint64_t now_us, const char* event) {
     observe_trace_event(event);
     record_trace_event(now_us, event);
     write_trace_line(now_us, event);
+    hear_trace_event(now_us, event);
 }
 
 // The snapshot NIDREL_SHOT asks for, at the first closegraph of the run.
@@ -106,6 +109,7 @@ const run_observer harness_observer = {
     .data_file_read = record_data_file,
     .data_file_absent = record_file_absent,
     .graphics_closing = graphics_closing,
+    .cue_told = hear_cue,
     .replay_table = replayed_start_table,
     .table_started = record_start_table,
     .table_saving = record_end_table,

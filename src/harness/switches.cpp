@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "drivers/drivers.h"
+#include "drivers/sound.h"
 #include "harness/record.h"
 #include "harness/script.h"
 #include "platform/driver.h"
@@ -87,6 +88,13 @@ bool take_switches(const char* (*lookup)(const char* name)) {
         if (!decimal_in(full, 0, 1, value) || std::strlen(full) != 1)
             return start_fault("NIDREL_FULLSCREEN", 0, "must be 0 or 1");
         fullscreen_setting = value == 1;
+    }
+    reset_sound_map();
+    set_sound_on(true);
+    if (const char* sound = variable("NIDREL_SOUND")) {
+        if (!decimal_in(sound, 0, 1, value) || std::strlen(sound) != 1)
+            return start_fault("NIDREL_SOUND", 0, "must be 0 or 1");
+        set_sound_on(value == 1);
     }
     if (const char* present = variable("NIDREL_PRESENT")) {
         if (std::strcmp(present, "renderer") == 0)

@@ -1,6 +1,6 @@
 // The run-time switches of the environment: NIDREL_VIDEO, NIDREL_SEED,
-// NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN, NIDREL_PRESENT and
-// NIDREL_SHOT and NIDREL_REPLAY_SHOTS, checked at start.
+// NIDREL_TIME_LIMIT, NIDREL_SCALE, NIDREL_FULLSCREEN, NIDREL_SOUND,
+// NIDREL_PRESENT, NIDREL_SHOT and NIDREL_REPLAY_SHOTS, checked at start.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -62,6 +62,9 @@ struct run_observer {
     void (*data_file_absent)(const char* name);
     // Graphics are about to close (the first closegraph of the run).
     void (*graphics_closing)();
+    // A cue of the game for its sound (platform/cues.h: game_cue and its
+    // value), at the platform's clock.
+    void (*cue_told)(uint64_t now_us, int cue, int value);
 
     // --- the high-score table ---
     // Replaying: the starting table as rows "SCORE NAME", one a line; true

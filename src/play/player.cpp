@@ -1,6 +1,7 @@
 #include "play/player.h"
 
 #include "core/settings.h"
+#include "platform/cues.h"
 #include "platform/graphics.h"
 #include "play/status_bar.h"
 
@@ -53,10 +54,14 @@ void step_point(int16_t direction, int16_t& x, int16_t& y, int is_player) {
         x = static_cast<int16_t>(x + direction_steps[direction].dx);
         y = static_cast<int16_t>(y + direction_steps[direction].dy);
     }
-    if (!is_player && x == player_x && y == player_y) charge_energy(creature_touch_cost);
+    if (!is_player && x == player_x && y == player_y) {
+        tell_cue(game_cue::touch);
+        charge_energy(creature_touch_cost);
+    }
     if (is_player && direction >= 0 && player_hits_wall(direction)) {
         x = old_x;
         y = old_y;
+        tell_cue(game_cue::bump);
         charge_energy(wall_bump_cost);
     }
 }

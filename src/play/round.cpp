@@ -1,12 +1,14 @@
 #include "play/round.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/settings.h"
 #include "gamedata/round_files.h"
 #include "gamedata/maze.h"
 #include "gamedata/room.h"
 #include "play/play_screen.h"
+#include "platform/cues.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/trace.h"
@@ -23,6 +25,20 @@ constexpr float ITEM_START_VALUE = 50000.0f;
 constexpr float ITEM_VALUE_FLOOR = 10000.0f;
 uint64_t tick_length_us() {
     return TICK_BASE_US + TICK_UNIT_US * static_cast<uint64_t>(std::max<int16_t>(speed_delay, 0));
+}
+
+// While a room's ticks run the window's arrow keys steer, and the window's
+// title says where the player is.
+void room_play_begins() {
+    set_arrows_steer(true);
+    char place[32 + ROOM_TITLE_LENGTH];
+    std::snprintf(place, sizeof place, "round %d - %s Room", round_number, room_title);
+    tell_place(place);
+}
+
+void room_play_ends() {
+    set_arrows_steer(false);
+    tell_place("");
 }
 
 }  // namespace
@@ -68,8 +84,7 @@ int16_t play_round() {
         discard_waiting_keys();
         // The paced tick stands in for a pause of busy work.
         uint64_t deadline = platform::clock_us() + tick_length_us();
-        // The window's arrow keys steer while the room's ticks run.
-        set_arrows_steer(true);
+        room_play_begins();
 
         while (exit_code == NO_EXIT) {
             platform::pace_tick(deadline);
@@ -78,7 +93,7 @@ int16_t play_round() {
             if (kbhit()) {
                 current_key = getch();
             } else if (current_key == KEY_ESCAPE) {
-                set_arrows_steer(false);
+                room_play_ends();
                 free_creature_trails();
                 return 0;
             } else if (current_key >= '1' && current_key <= '9' && current_key != '5') {
@@ -131,14 +146,14 @@ int16_t play_round() {
 
             if (energy <= 0) {
                 trace_event("dead %.0f", static_cast<double>(score));
-                set_arrows_steer(false);
+                room_play_ends();
                 const int key = show_death_message(score) & 0xFF;
                 score = 0.0f;
                 free_creature_trails();
                 return key == KEY_ESCAPE ? 0 : 1;
             }
         }
-        set_arrows_steer(false);
+        room_play_ends();
         // Leave the room through the exit.
         item_state = ITEM_NONE;
         free_creature_trails();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gamedata/artwork.h"
+#include "platform/cues.h"
 #include "platform/graphics.h"
 #include "platform/text.h"
 
@@ -42,12 +43,14 @@ void draw_energy_gauge() {
         grab_image(GAUGE_PLACE.x1, GAUGE_PLACE.y1, GAUGE_PLACE.x2, GAUGE_PLACE.y2);
     setactivepage(0);
     putimage(GAUGE_POSITION.x, GAUGE_POSITION.y, gauge, COPY_PUT);
+    tell_cue(game_cue::energy, energy * 100 / FULL_ENERGY);
 }
 
 void update_energy_gauge() {
     setfillstyle(SOLID_FILL, 0);
     if (energy >= 0)
         bar(energy + GAUGE_POSITION.x, GAUGE_POSITION.y, GAUGE_FRAME.x2, GAUGE_FRAME.y2 - 1);
+    tell_cue(game_cue::energy, energy * 100 / FULL_ENERGY);
 }
 
 void add_to_score(float points) {

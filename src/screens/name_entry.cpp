@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/cues.h"
 #include "platform/end_request.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -79,11 +80,13 @@ void enter_name(int16_t row) {
             ++count;
             if (count < NAME_COUNT_LIMIT && textwidth(name) < NAME_WIDTH_LIMIT) {
                 name[cursor++] = static_cast<char>(key);
+                tell_cue(game_cue::name_key, NAME_KEY_TYPED);
             } else {
                 // Full: the character takes the one position after the name.
                 draw_name(name, row, 0);
                 count = NAME_COUNT_LIMIT;
                 name[cursor] = static_cast<char>(key);
+                tell_cue(game_cue::name_key, NAME_KEY_FULL);
             }
             draw_name(name, row, 15);
         } else if (key == KEY_BACKSPACE) {
@@ -95,6 +98,7 @@ void enter_name(int16_t row) {
             }
             if (count > 0) --count;
             draw_name(name, row, 15);
+            tell_cue(game_cue::name_key, NAME_KEY_ERASED);
         }
     }
     finish_name(row);
