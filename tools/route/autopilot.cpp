@@ -40,6 +40,29 @@ bool unreachable[4] = {};
 int grid_width() { return play_max_x + 1; }
 int grid_height() { return play_max_y + 1; }
 
+// The name the caller gave the walls of the moment (autopilot_walls_named);
+// 0 for none.
+uint64_t walls_name = 0;
+// With named walls, each pixel of the grid as read once since the walls were
+// last forgotten: 0 not read, 1 floor, 2 wall. Without, every probe reads
+// the screen, at the moment the step is first asked about.
+std::vector<uint8_t> pixel_known;
+
+bool read_wall(int x, int y) {
+    if (walls_name == 0 || x < 0 || y < 0 || x >= grid_width() || y >= grid_height()) return is_wall_pixel(x, y);
+    uint8_t& known = pixel_known[static_cast<std::size_t>(y * grid_width() + x)];
+    if (known == 0) known = is_wall_pixel(x, y) ? 2 : 1;
+    return known == 2;
+}
+
+inline bool wall_at(int x, int y) {
+    if (walls_name != 0 && x >= 0 && y >= 0 && x < grid_width() && y < grid_height()) {
+        const uint8_t known = pixel_known[static_cast<std::size_t>(y * grid_width() + x)];
+        if (known != 0) return known == 2;
+    }
+    return read_wall(x, y);
+}
+
 // Human mode: whether (x, y) is within CLEARANCE pixels of a wall in one of
 // the eight directions. A person keeps off the walls, since a key that lands
 // a little early or late there runs the circle into one. Known answers are
@@ -56,6 +79,7 @@ void forget_walls() {
     near_known.assign(static_cast<std::size_t>(grid_width() * grid_height()), 0);
     step_known.assign(static_cast<std::size_t>(grid_width() * grid_height() * 8), 0);
     for (std::vector<int>& field : target_fields) field.clear();
+    pixel_known.assign(walls_name != 0 ? static_cast<std::size_t>(grid_width() * grid_height()) : 0, 0);
 }
 
 bool near_wall(int x, int y) {
@@ -64,7 +88,7 @@ bool near_wall(int x, int y) {
         known = 1;
         for (int d = 0; d < 8 && known == 1; ++d)
             for (int r = 6; r <= CLEARANCE; r += 2)
-                if (is_wall_pixel(x + r * direction_steps[d].dx, y + r * direction_steps[d].dy)) known = 2;
+                if (wall_at(x + r * direction_steps[d].dx, y + r * direction_steps[d].dy)) known = 2;
     }
     return known == 2;
 }
@@ -81,7 +105,7 @@ bool may_step(int x, int y, int d, int& nx, int& ny) {
     if (known == 0) {
         known = 1;
         for (int16_t ring : probe_order[d])
-            if (is_wall_pixel(nx + ring_offsets[ring].dx, ny + ring_offsets[ring].dy)) known = 2;
+            if (wall_at(nx + ring_offsets[ring].dx, ny + ring_offsets[ring].dy)) known = 2;
     }
     return known == 1;
 }
@@ -140,9 +164,14 @@ bool find_path(Goal goal, std::vector<int>& route) {
     return false;
 }
 
-// Rooms' distances to the goal room over the maze.
-std::vector<int> goal_distances() {
-    std::vector<int> dist(ROOM_LIMIT + 1, 1000);
+// Rooms' distances to the goal room over the maze, found again in each room
+// (a round's maze is loaded before its first room).
+std::vector<int> goal_dist;
+
+const std::vector<int>& goal_distances() {
+    std::vector<int>& dist = goal_dist;
+    if (!dist.empty()) return dist;
+    dist.assign(ROOM_LIMIT + 1, 1000);
     dist[static_cast<std::size_t>(goal_room)] = 0;
     for (bool changed = true; changed;) {
         changed = false;
@@ -161,7 +190,7 @@ std::vector<int> goal_distances() {
 
 // Doors that bring the goal nearer; else any that leads to a play room.
 std::vector<int> useful_doors() {
-    const std::vector<int> dist = goal_distances();
+    const std::vector<int>& dist = goal_distances();
     std::vector<int> better, any;
     for (int door = 0; door < 4; ++door) {
         if (unreachable[door]) continue;
@@ -195,15 +224,123 @@ bool target_reached(int target, int x, int y) {
 // near a wall two more.
 constexpr int FAR = 1 << 30;
 
+// The ring points around (x, y) that are wall, a bit each, and those that a
+// step in direction d probes.
+unsigned wall_ring(int x, int y) {
+    unsigned ring = 0;
+    for (int r = 0; r < 8; ++r)
+        if (wall_at(x + ring_offsets[r].dx, y + ring_offsets[r].dy)) ring |= 1u << r;
+    return ring;
+}
+
+unsigned probe_bits(int d) {
+    unsigned bits = 0;
+    for (int16_t ring : probe_order[d]) bits |= 1u << ring;
+    return bits;
+}
+
+// Fields kept for walls that the caller has named, the least recently used
+// given up beyond the limit. A field is kept packed, cell by cell in order:
+// a byte FAR_RUN and a count for a run of up to 256 cells out of reach, a
+// byte of the difference from the last cost in reach when it fits, else
+// WHOLE_COST and the cost in four bytes.
+struct kept_field {
+    uint64_t walls;
+    int target;
+    uint64_t used;
+    std::vector<uint8_t> packed;
+};
+std::vector<kept_field> kept_fields;
+uint64_t kept_clock = 0;
+constexpr std::size_t KEPT_FIELD_LIMIT = 512;
+constexpr uint8_t FAR_RUN = 0x7F;
+constexpr uint8_t WHOLE_COST = 0x80;
+
+std::vector<uint8_t> pack_field(const std::vector<int>& dist) {
+    std::vector<uint8_t> packed;
+    int last = 0;
+    for (std::size_t i = 0; i < dist.size();) {
+        if (dist[i] == FAR) {
+            std::size_t run = 1;
+            while (run < 256 && i + run < dist.size() && dist[i + run] == FAR) ++run;
+            packed.push_back(FAR_RUN);
+            packed.push_back(static_cast<uint8_t>(run - 1));
+            i += run;
+            continue;
+        }
+        const int difference = dist[i] - last;
+        if (difference >= -127 && difference <= 126) {
+            packed.push_back(static_cast<uint8_t>(static_cast<int8_t>(difference)));
+        } else {
+            packed.push_back(WHOLE_COST);
+            for (int b = 0; b < 4; ++b) packed.push_back(static_cast<uint8_t>(static_cast<uint32_t>(dist[i]) >> (8 * b)));
+        }
+        last = dist[i++];
+    }
+    return packed;
+}
+
+void unpack_field(const std::vector<uint8_t>& packed, std::vector<int>& dist) {
+    dist.clear();
+    int last = 0;
+    for (std::size_t i = 0; i < packed.size();) {
+        const uint8_t code = packed[i++];
+        if (code == FAR_RUN) {
+            dist.insert(dist.end(), static_cast<std::size_t>(packed[i++]) + 1, FAR);
+            continue;
+        }
+        if (code == WHOLE_COST) {
+            uint32_t cost = 0;
+            for (int b = 0; b < 4; ++b) cost |= static_cast<uint32_t>(packed[i++]) << (8 * b);
+            last = static_cast<int>(cost);
+        } else {
+            last += static_cast<int8_t>(code);
+        }
+        dist.push_back(last);
+    }
+}
+
+bool recall_field(int target, std::vector<int>& dist) {
+    for (kept_field& kept : kept_fields) {
+        if (kept.walls != walls_name || kept.target != target) continue;
+        kept.used = ++kept_clock;
+        unpack_field(kept.packed, dist);
+        return true;
+    }
+    return false;
+}
+
+void keep_field(int target, const std::vector<int>& dist) {
+    kept_field kept{walls_name, target, ++kept_clock, pack_field(dist)};
+    if (kept_fields.size() >= KEPT_FIELD_LIMIT) {
+        auto oldest = std::min_element(kept_fields.begin(), kept_fields.end(),
+                                       [](const kept_field& a, const kept_field& b) { return a.used < b.used; });
+        *oldest = std::move(kept);
+    } else {
+        kept_fields.push_back(std::move(kept));
+    }
+}
+
 const std::vector<int>& field_to(int target) {
     std::vector<int>& dist = target_fields[target];
     if (!dist.empty()) return dist;
+    if (walls_name != 0 && recall_field(target, dist)) return dist;
     if (near_known.empty()) forget_walls();
     const int width = grid_width(), height = grid_height();
     dist.assign(static_cast<std::size_t>(width * height), FAR);
     std::vector<std::vector<int>> buckets(1);
-    for (int y = PLAYER_MARGIN; y <= play_max_y - PLAYER_MARGIN; ++y)
-        for (int x = PLAYER_MARGIN; x <= play_max_x - PLAYER_MARGIN; ++x)
+    // A doorway's targets lie within the ring's reach of it.
+    int low_x = PLAYER_MARGIN, high_x = play_max_x - PLAYER_MARGIN;
+    int low_y = PLAYER_MARGIN, high_y = play_max_y - PLAYER_MARGIN;
+    if (target != 30) {
+        const screen_rect& doorway = doorway_rects[target % 10];
+        low_x = std::max(low_x, doorway.x1 - 7);
+        high_x = std::min(high_x, doorway.x2 + 7);
+        low_y = std::max(low_y, doorway.y1 - 7);
+        high_y = std::min(high_y, doorway.y2 + 7);
+    }
+    for (int y = low_y; y <= high_y; ++y)
+        for (int x = low_x; x <= high_x; ++x)
             if (target_reached(target, x, y)) {
                 dist[static_cast<std::size_t>(y * width + x)] = 0;
                 buckets[0].push_back(y * width + x);
@@ -214,10 +351,18 @@ const std::vector<int>& field_to(int target) {
             if (dist[static_cast<std::size_t>(q)] != static_cast<int>(c)) continue;
             const int qx = q % width, qy = q / width;
             const int nc = static_cast<int>(c) + 1 + (near_wall(qx, qy) ? 2 : 0);
+            // With named walls every step into q is told by the ring around q,
+            // whose points the player's probe reads; none leads to a place
+            // the player cannot stand.
+            if (walls_name != 0 && (qx < PLAYER_MARGIN || qx > play_max_x - PLAYER_MARGIN ||
+                                    qy < PLAYER_MARGIN || qy > play_max_y - PLAYER_MARGIN))
+                continue;
+            const unsigned ring = walls_name != 0 ? wall_ring(qx, qy) : 0;
             for (int d = 0; d < 8; ++d) {
                 const int px = qx - direction_steps[d].dx, py = qy - direction_steps[d].dy;
                 int nx, ny;
-                if (px < 0 || py < 0 || px >= width || py >= height || !may_step(px, py, d, nx, ny)) continue;
+                if (px < 0 || py < 0 || px >= width || py >= height) continue;
+                if (walls_name != 0 ? (ring & probe_bits(d)) != 0 : !may_step(px, py, d, nx, ny)) continue;
                 int& known = dist[static_cast<std::size_t>(py * width + px)];
                 if (known <= nc) continue;
                 known = nc;
@@ -225,6 +370,7 @@ const std::vector<int>& field_to(int target) {
                 buckets[static_cast<std::size_t>(nc)].push_back(py * width + px);
             }
         }
+    if (walls_name != 0) keep_field(target, dist);
     return dist;
 }
 
@@ -314,6 +460,7 @@ bool autopilot_may_step(int x, int y, int d, int& nx, int& ny) { return may_step
 
 void autopilot_enter_room(int number) {
     room = number;
+    goal_dist.clear();
     forget_paths();
     autopilot_forget_walls();
     item_door = -1;
@@ -328,6 +475,12 @@ void autopilot_item_placed(int door, bool is_door) {
 void autopilot_item_gone() { item_door = -1; }
 
 void autopilot_forget_walls() { forget_walls(); }
+
+void autopilot_walls_named(uint64_t walls) {
+    if (walls == walls_name) return;
+    walls_name = walls;
+    forget_walls();
+}
 
 std::vector<int> autopilot_goal_doors() { return useful_doors(); }
 

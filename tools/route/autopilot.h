@@ -4,6 +4,7 @@
 // player's own wall rule. It reads the room's walls from the screen and
 // keeps what it found until told that they may have changed.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 // A room was entered: its walls, routes and items are not known yet.
@@ -15,6 +16,12 @@ void autopilot_item_gone();
 // The room's walls may have changed (an item drawn or erased, a door opened):
 // what was read of them is read again when next needed.
 void autopilot_forget_walls();
+// For a caller that plays the same rooms again and again: the walls now are
+// those it named so before (the same room of the same round, say), so that
+// the routes found for them serve again; while they are named, each pixel is
+// read once until the walls are forgotten. Naming other walls forgets what
+// was read of these; 0, at the start, names none and keeps nothing.
+void autopilot_walls_named(uint64_t walls);
 
 // The doors of the room that bring the goal room nearer over the maze, or
 // when none does every door that leads to a play room; doors found to lie
