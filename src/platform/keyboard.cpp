@@ -30,6 +30,7 @@ uint64_t last_empty_poll_us = 0;
 constexpr uint64_t POLL_INTERVAL_US = 1000;
 
 bool steering_arrows = false;
+bool taking_text = false;
 
 bool key_waiting() { return count > 0 || scan_held; }
 
@@ -99,11 +100,16 @@ void set_arrows_steer(bool in_play) { steering_arrows = in_play; }
 
 bool arrows_steer() { return steering_arrows; }
 
+void set_text_input(bool on) { taking_text = on; }
+
+bool text_input() { return taking_text; }
+
 void reset_keyboard() {
     head = count = 0;
     scan_held = pushed_back = false;
     have_empty_poll = false;
     steering_arrows = false;
+    taking_text = false;
 }
 
 void drop_waiting_keys() {

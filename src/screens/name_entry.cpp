@@ -60,9 +60,11 @@ void enter_name(int16_t row) {
             set_end_request_handler(previous);
             editing_row = -1;
             handler_before = nullptr;
+            set_text_input(false);
         }
     } restore{set_end_request_handler(end_during_entry)};
     handler_before = restore.previous;
+    set_text_input(true);
     discard_waiting_keys();
     for (;;) {
         const int idle_start = platform::clock();
