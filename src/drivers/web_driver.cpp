@@ -11,6 +11,7 @@
 
 #include "drivers/drivers.h"
 #include "drivers/input_policy.h"
+#include "drivers/pacing.h"
 #include "drivers/present.h"
 #include "platform/end_request.h"
 #include "platform/files.h"
@@ -61,6 +62,9 @@ uint32_t colours[COLOUR_COUNT];
 constexpr const char* FOCUS_LOST = "nidrel-blur";
 constexpr const char* FOCUS_BACK = "nidrel-focus";
 constexpr const char* CLICK = "nidrel-click";
+
+// Presents run on the real clock; controllers on the game's, the pacing's.
+uint64_t real_now() { return platform::real_clock_us(); }
 
 // The page's key names (event.code) as the policy names them; the arrows
 // held come in the page's bits, which are the policy's.
@@ -211,6 +215,7 @@ bool open(const display_settings&, char* error, int error_size) {
         return false;
     }
     reset_input_policy();
+    reset_pacing();
     set_driver_hooks({nullptr, snapshot_written, show_paused, wait_paused, after_pause});
     return true;
 }
@@ -220,7 +225,7 @@ void close() { js_close(); }
 void present_now() {
     page_changes changes;
     take_page_changes(&changes);
-    presented_at(platform::now_us());
+    presented_at(real_now());
     int first = 0, last = -1;
     if (changes.palette) {
         const rgb6* registers = palette_registers();
@@ -239,10 +244,12 @@ void present_now() {
     if (last >= first) js_put_rows(pixels, first, last);
 }
 
-void present() {
-    if (!page_changes_waiting() || !present_allowed(platform::now_us())) return;
+void present_if_allowed(bool run_ends) {
+    if (!page_changes_waiting() || !present_allowed(real_now(), run_ends)) return;
     present_now();
 }
+
+void present() { present_if_allowed(false); }
 
 // While paused: the page's events for the policy, which may resume; a
 // controller's button resumes as a key does.
@@ -273,17 +280,29 @@ void pump() {
     update_pads();
 }
 
+// The pacing decides: the wait is over at once (the game runs on within the
+// frame), or the page shows what the run drew and gives the browser its
+// turn until the frame the wait ends in, or a key.
 void wait(uint64_t until_us) {
+    const wait_plan plan = plan_wait(until_us, real_now());
+    if (!plan.sleep) return;
+    present_if_allowed(true);
+    const uint64_t real = real_now();
+    uint64_t wait_us = plan.wake_us > real ? plan.wake_us - real : 0;
+    if (const uint64_t due = present_wake_us(); due != UINT64_MAX)
+        wait_us = std::min(wait_us, due > real ? due - real : 0);
+    // Controllers tell nothing by themselves: they are read at their pace,
+    // on the game's clock.
     const uint64_t now = platform::now_us();
-    uint64_t wake_us = std::min(until_us, present_wake_us());
-    // Controllers tell nothing by themselves: they are read at their pace.
-    wake_us = std::min(wake_us, pads_due_us());
-    // Even a wait that is already over gives the browser a turn, so that a
-    // loop of waits never holds the page.
-    js_wait(wake_us > now ? static_cast<double>(wake_us - now) / 1000.0 : 0.0);
+    if (const uint64_t due = pads_due_us(); due != UINT64_MAX)
+        wait_us = std::min(wait_us, due > now ? due - now : 0);
+    js_wait(static_cast<double>(wait_us) / 1000.0);
+    turn_given(real_now());
     if (present_wake_us() != UINT64_MAX) present();
 }
 
+uint64_t now_us() { return paced_clock_us(real_now()); }
+
 }  // namespace
 
-const display_driver web_display = {"web", false, open, present, pump, wait, close, platform::real_clock_us};
+const display_driver web_display = {"web", false, open, present, pump, wait, close, now_us};

@@ -18,6 +18,7 @@
 #include "drivers/display_fd.h"
 #include "drivers/drivers.h"
 #include "drivers/input_policy.h"
+#include "drivers/pacing.h"
 #include "drivers/present.h"
 #include "platform/end_request.h"
 #include "platform/graphics.h"
@@ -78,6 +79,10 @@ controller controllers[MAX_CONTROLLERS];
 bool controllers_started = false;
 bool controllers_tried = false;  // since the window opened
 uint64_t next_controller_update_us = 0;
+
+// Presents and pumps run on the real clock; controllers on the game's, the
+// pacing's.
+uint64_t real_now() { return platform::real_clock_us(); }
 
 void fill_error(char* error, int error_size, const char* what) {
     if (error != nullptr && error_size > 0)
@@ -249,7 +254,7 @@ void present_now() {
         present_to_surface(changes);
     else
         present_to_renderer(changes);
-    presented_at(platform::now_us());
+    presented_at(real_now());
     redraw_needed = false;
     full_upload_needed = false;
 }
@@ -266,8 +271,8 @@ bool nothing_drawn_yet() {
     return true;
 }
 
-void present_due_changes() {
-    if (nothing_drawn_yet() || !present_allowed(platform::now_us())) return;
+void present_due_changes(bool run_ends) {
+    if (nothing_drawn_yet() || !present_allowed(real_now(), run_ends)) return;
     present_now();
 }
 
@@ -731,6 +736,7 @@ bool window_open(const display_settings& settings, char* error, int error_size) 
     SDL_StartTextInput();
 
     reset_input_policy();
+    reset_pacing();
     set_driver_hooks({toggle_fullscreen, nullptr, show_paused, wait_paused, after_pause});
     redraw_needed = false;
     full_upload_needed = true;
@@ -766,7 +772,7 @@ void window_service() {
 
 void window_pump() {
     if (window == nullptr) return;
-    const uint64_t now = platform::now_us();
+    const uint64_t now = real_now();
     if (now - last_pump_us >= PUMP_INTERVAL_US) {
         SDL_PumpEvents();
         last_pump_us = now;
@@ -785,7 +791,7 @@ void window_pump() {
 }
 
 void window_present() {
-    if (window != nullptr) present_due_changes();
+    if (window != nullptr) present_due_changes(false);
     // Finding controllers walks the input devices (tens of milliseconds):
     // done once the first page is on screen, so that it never delays it.
     // Controllers are optional: without the subsystem the keyboard still plays.
@@ -803,19 +809,15 @@ void window_sleep(uint64_t max_us) {
         return;
     }
     uint64_t wait_us = max_us;
-    if (const uint64_t due = redraw_needed ? next_present_us() : present_wake_us(); due != UINT64_MAX) {
-        const uint64_t now = platform::now_us();
-        wait_us = std::min(wait_us, due > now ? due - now : 0);
-    }
-    if (const uint64_t repeat = next_direction_repeat_us(); repeat != UINT64_MAX) {
-        const uint64_t now = platform::now_us();
+    const uint64_t real = real_now();
+    if (const uint64_t due = redraw_needed ? next_present_us() : present_wake_us(); due != UINT64_MAX)
+        wait_us = std::min(wait_us, due > real ? due - real : 0);
+    const uint64_t now = platform::now_us();
+    if (const uint64_t repeat = next_direction_repeat_us(); repeat != UINT64_MAX)
         wait_us = std::min(wait_us, repeat > now ? repeat - now : 0);
-    }
     // An open controller is read at its own pace: nothing else wakes for it.
-    if (any_controller_open()) {
-        const uint64_t now = platform::now_us();
+    if (any_controller_open())
         wait_us = std::min(wait_us, next_controller_update_us > now ? next_controller_update_us - now : 0);
-    }
     if (display_wait_fd >= 0) {
         // Waits exactly until the time given, or until the display has
         // something to say, without SDL's rounding up to whole
@@ -833,7 +835,7 @@ void window_sleep(uint64_t max_us) {
         // Reads the display connection while it waits: counts as a pump.
         SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
     }
-    last_pump_us = platform::now_us();
+    last_pump_us = real_now();
 }
 
 void window_present_now() {
@@ -844,12 +846,20 @@ bool window_uses_surface() { return window != nullptr && use_surface; }
 
 namespace {
 
+// The pacing decides: the wait is over at once (the game runs on within the
+// frame), or the window presents what the run drew and sleeps.
 void wait_until(uint64_t until_us) {
-    const uint64_t now = platform::now_us();
-    if (until_us > now) window_sleep(until_us - now);
+    const wait_plan plan = plan_wait(until_us, real_now());
+    if (!plan.sleep) return;
+    if (window != nullptr) present_due_changes(true);
+    const uint64_t now = real_now();
+    window_sleep(plan.wake_us > now ? plan.wake_us - now : 0);
+    turn_given(real_now());
 }
+
+uint64_t window_now_us() { return paced_clock_us(real_now()); }
 
 }  // namespace
 
 const display_driver window_display = {"window", false,        window_open, window_present, window_pump,
-                                       wait_until, window_close, platform::real_clock_us};
+                                       wait_until, window_close, window_now_us};

@@ -532,18 +532,17 @@ const char* kind_name(token kind) {
     }
 }
 
-// A window replay keeps the recorded pace: it waits until the real clock,
-// less the time paused, reaches the replay's clock. The driver's wait runs
-// to a moment of platform::now_us(), which a replay holds at the replay's
-// clock: the wait is asked for the real time still to go, 20 ms at most so
-// that events are taken meanwhile.
+// A window replay keeps the recorded pace: it waits until the driver's
+// clock (the real clock less the time paused, which may run ahead within a
+// display frame) reaches the replay's clock, 20 ms at a time at most so that
+// events are taken meanwhile.
 void keep_pace() {
     if (display().virtual_clock || !display_is_open()) return;
     for (;;) {
         apply_due_events();
-        const uint64_t real = platform::real_clock_us();
-        if (real >= replay_us || end_requested()) return;
-        display().wait(platform::now_us() + std::min<uint64_t>(replay_us - real, 20000));
+        const uint64_t now = display().now_us();
+        if (now >= replay_us || end_requested()) return;
+        display().wait(std::min<uint64_t>(replay_us, now + 20000));
     }
 }
 
