@@ -25,8 +25,10 @@
 // browser its turn until the time passes or a key comes.
 EM_JS(int, js_open, (), { return Module.nidrel.open(); });
 EM_JS(void, js_close, (), { Module.nidrel.close(); });
+// Rows first to last of the picture (640 pixels of 4 bytes a row, at
+// pixels in the game's memory), which the page shows from there.
 EM_JS(void, js_put_rows, (const uint32_t* pixels, int first, int last),
-      { Module.nidrel.putRows(pixels, first, last); });
+      { Module.nidrel.putRows(HEAPU8.buffer, pixels, first, last); });
 // The next key of the page's queue: its event.code into code, its text
 // character (or 0) in bits 0-7, the arrows held in bits 8-11, bit 12 set
 // for a repeat and the modifiers in bits 13-15 (Shift, Ctrl, Alt) of the
@@ -46,11 +48,23 @@ EM_JS(void, js_show_paused, (int paused), { Module.nidrel.showPaused(paused); })
 // of up to `count` slots the buttons pressed as bits of the standard
 // mapping's indices (-1 for an empty slot) and the left stick's two axes.
 // Yields the number of slots, 0 while no controller has been seen.
-EM_JS(int, js_read_pads, (int* buttons, double* sticks, int count),
-      { return Module.nidrel.readPads(buttons, sticks, count); });
+EM_JS(int, js_read_pads, (int* buttons, double* sticks, int count), {
+    const pads = Module.nidrel.readPads(count);
+    pads.forEach((pad, i) => {
+        HEAP32[(buttons >> 2) + i] = pad.buttons;
+        HEAPF64[(sticks >> 3) + 2 * i] = pad.x;
+        HEAPF64[(sticks >> 3) + 2 * i + 1] = pad.y;
+    });
+    return pads.length;
+});
 EM_JS(void, js_saved, (const char* path), {
     if (Module.nidrel) Module.nidrel.saved(UTF8ToString(path));
 });
+// What the game takes now, for the page's controls: bit 0 while arrows
+// steer (a round is played), bit 1 while it takes text (name entry).
+EM_JS(void, js_game_state, (int flags), { Module.nidrel.gameState(flags); });
+// The direction the touch controls hold now (a digit's code or 0).
+EM_JS(int, js_touch_digit, (), { return Module.nidrel.touchDigit; });
 
 namespace {
 
@@ -62,8 +76,13 @@ uint32_t colours[COLOUR_COUNT];
 constexpr const char* FOCUS_LOST = "nidrel-blur";
 constexpr const char* FOCUS_BACK = "nidrel-focus";
 constexpr const char* CLICK = "nidrel-click";
+constexpr const char* CLOSE = "nidrel-close";
+// The touch controls: a direction (its digit or 0 as the text), a key.
+constexpr const char* TOUCH_DIRECTION = "nidrel-touch";
+constexpr const char* TOUCH_KEY = "nidrel-key";
 
-// Presents run on the real clock; controllers on the game's, the pacing's.
+// Presents run on the real clock; controllers and the touch controls on the
+// game's, the pacing's.
 uint64_t real_now() { return platform::real_clock_us(); }
 
 // The page's key names (event.code) as the policy names them; the arrows
@@ -152,10 +171,10 @@ void update_pads() {
     repeat_directions(now);
 }
 
-// When the controllers next want the driver: their reading or a repeat.
+// When the controllers next want the driver: their reading, or a repeat
+// of theirs or of the touch controls.
 uint64_t pads_due_us() {
-    if (!pads_seen) return UINT64_MAX;
-    return std::min(next_pad_read_us, next_direction_repeat_us());
+    return std::min(pads_seen ? next_pad_read_us : UINT64_MAX, next_direction_repeat_us());
 }
 
 // One event of the page's queue, for the policy: a key press (and the text
@@ -171,6 +190,18 @@ void on_key(const char* code, int packed) {
     }
     if (std::strcmp(code, CLICK) == 0) {
         take_click();
+        return;
+    }
+    if (std::strcmp(code, CLOSE) == 0) {
+        take_close();
+        return;
+    }
+    if (std::strcmp(code, TOUCH_DIRECTION) == 0) {
+        take_touch_direction(static_cast<char>(packed & 0xFF), platform::now_us());
+        return;
+    }
+    if (std::strcmp(code, TOUCH_KEY) == 0) {
+        take_touch_key(static_cast<unsigned char>(packed & 0xFF));
         return;
     }
     key_press press;
@@ -271,6 +302,19 @@ void after_pause() {
         take_pad_presses(reading, i);
         if (reading.buttons[i] >= 0) take_held_direction(i, pad_digit(reading, i));
     }
+    take_held_direction(TOUCH_SLOT, static_cast<char>(js_touch_digit()));
+}
+
+// --- the page's state ---
+
+// Tells the page what the game takes, when that changes.
+int told_state = -1;
+
+void tell_game_state() {
+    const int state = (arrows_steer() ? 1 : 0) | (text_input() ? 2 : 0);
+    if (state == told_state) return;
+    told_state = state;
+    js_game_state(state);
 }
 
 void pump() {
@@ -278,6 +322,7 @@ void pump() {
     for (int key; !pause_requested() && (key = js_take_key(code, sizeof code)) >= 0;) on_key(code, key);
     if (pause_requested()) run_pause();
     update_pads();
+    tell_game_state();
 }
 
 // The pacing decides: the wait is over at once (the game runs on within the
