@@ -71,6 +71,7 @@ bool full_upload_needed = false;
 // Game controllers, opened as SDL finds them (also while the game runs),
 // read every CONTROLLER_UPDATE_US.
 constexpr int MAX_CONTROLLERS = 8;
+constexpr uint64_t CONTROLLER_LOOK_US = 250000;
 struct controller {
     SDL_GameController* device = nullptr;
     SDL_JoystickID id = -1;
@@ -308,6 +309,8 @@ void open_controller(int device_index) {
             return;
         }
         take_controller_gone(slot_of(c));
+        // Read at its pace from now on.
+        next_controller_update_us = 0;
         return;
     }
 }
@@ -334,7 +337,9 @@ void update_controllers() {
     const uint64_t now = platform::now_us();
     if (now < next_controller_update_us) return;
     SDL_GameControllerUpdate();
-    next_controller_update_us = now + CONTROLLER_UPDATE_US;
+    // With none open, this only looks for one plugged in (two system calls
+    // a look): a few times a second will do.
+    next_controller_update_us = now + (any_controller_open() ? CONTROLLER_UPDATE_US : CONTROLLER_LOOK_US);
 }
 
 controller_button button_of(uint8_t button) {
@@ -827,8 +832,9 @@ void window_sleep(uint64_t max_us) {
             pollfd display = {display_wait_fd, POLLIN, 0};
             const timespec span = {static_cast<time_t>(wait_us / 1000000),
                                    static_cast<long>(wait_us % 1000000) * 1000};
-            ppoll(&display, 1, &span, nullptr);
-            SDL_PumpEvents();
+            // A wait that ran out found nothing to read: the pump before it
+            // took what there was.
+            if (ppoll(&display, 1, &span, nullptr) != 0) SDL_PumpEvents();
         }
     } else {
         const uint64_t ms = std::clamp<uint64_t>((wait_us + 999) / 1000, 1, INT_MAX);
