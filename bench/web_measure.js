@@ -4,10 +4,12 @@
 // the browser's processes, idle at the title and in play, each sampled over
 // SECONDS of the page left alone (the game steered by a script fetched with
 // the page, so that nothing from outside touches it while it is sampled).
-// The builds are measured in turn, each twice; the median of each figure.
+// The builds are measured in turn, three times each; the median of each
+// figure.
 //
-// node bench/web_measure.js WEB_BUILD [OTHER_WEB_BUILD ...] [--seconds N]
-// A WEB_BUILD is the folder scripts/web.sh --build-only made. playwright-core
+// node bench/web_measure.js WEB_BUILD [OTHER_WEB_BUILD ...] [--seconds N] [--viewport WxH]
+// A WEB_BUILD is the folder scripts/web.sh --build-only made; the page is
+// shown at 1280x960 unless --viewport says otherwise. playwright-core
 // comes from tests/web/node_modules; the browser is NIDREL_CHROMIUM or
 // /usr/bin/chromium.
 'use strict';
@@ -31,12 +33,12 @@ for (let i = 0; i < args.length; i++) {
   else builds.push(path.resolve(args[i]));
 }
 if (builds.length === 0 || !(seconds >= 10)) {
-  console.error('usage: node bench/web_measure.js WEB_BUILD [OTHER_WEB_BUILD ...] [--seconds N (10 or more)]');
+  console.error('usage: node bench/web_measure.js WEB_BUILD [OTHER_WEB_BUILD ...] [--seconds N (10 or more)] [--viewport WxH]');
   process.exit(2);
 }
 const CHROMIUM = process.env.NIDREL_CHROMIUM || '/usr/bin/chromium';
 const SEED = 7;
-const ROUNDS = 2;
+const ROUNDS = 3;
 
 // Play: start a round, then steer right and left across the first room for
 // the whole sample; easy, so that the creatures take long to end it.
@@ -136,9 +138,11 @@ async function measure(build) {
     frames.sort((a, b) => a - b);
     result.firstFrame = frames[2];
 
-    // Idle at the title, once the page has settled.
+    // Idle at the title, once the page has settled, for a visitor who has
+    // seen how to play (no panel over the picture).
     {
       const context = await browser.newContext({ viewport: VIEWPORT });
+      await context.addInitScript(() => localStorage.setItem('nidrel-seen', '1'));
       const page = await context.newPage();
       const lines = traceOf(page);
       await page.goto(base + '&trace=1&args=-a');
@@ -151,6 +155,7 @@ async function measure(build) {
     // Play, steered by the script.
     {
       const context = await browser.newContext({ viewport: VIEWPORT });
+      await context.addInitScript(() => localStorage.setItem('nidrel-seen', '1'));
       const page = await context.newPage();
       const lines = traceOf(page);
       await page.goto(base + '&trace=1&args=-d1&script=play.script');

@@ -149,6 +149,7 @@
 
   function show(text, actions) {
     message.replaceChildren();
+    message.classList.toggle('offer', !!(actions && actions.length));
     if (text) {
       const span = document.createElement('span');
       span.className = 'text';
@@ -755,7 +756,8 @@
     nameEntry(false);
     setClasses();
     if (side.run) lastRun = side.run;
-    el('download-run').hidden = !lastRun;
+    // Offered in the message now; in the bar while the next game runs.
+    el('download-run').hidden = true;
     const again = { label: side.replay ? 'Play' : 'Play again', act: () => startGame({}) };
     const download = { label: 'Download this run', act: downloadRun };
     const offers = side.run ? [again, download] : [again];
@@ -769,6 +771,7 @@
     if (current && current.ended === null) return stop().then(() => startGame(how));
     const side = newSide(how);
     current = side;
+    el('download-run').hidden = !lastRun;
     state.atTitle = state.inPlay = state.textInput = false;
     setClasses();
     show('Loading...');
