@@ -64,8 +64,9 @@ void enter_name(int16_t row) {
         }
     } restore{set_end_request_handler(end_during_entry)};
     handler_before = restore.previous;
-    set_text_input(true);
     discard_waiting_keys();
+    // Told once the keys typed before are gone, so that none typed after is.
+    set_text_input(true);
     for (;;) {
         const int idle_start = platform::clock();
         while (!kbhit()) {
