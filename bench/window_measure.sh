@@ -4,16 +4,15 @@
 # (all its threads, from /proc) idle at the title and in play, the time from
 # exec to the first page on screen, and resident memory in play; the same
 # with the sound on and off. Then the presents of nidrel_window_bench along
-# both paths.
-# Usage: window_measure.sh BUILD_DIR [SECONDS]
-# BUILD_DIR is a Release build with the tests (cmake -DCMAKE_BUILD_TYPE=Release
+# both paths. A second build dir is measured in turn with the first, for
+# figures side by side.
+# Usage: window_measure.sh BUILD_DIR [OTHER_BUILD_DIR] [SECONDS]
+# A BUILD_DIR is a Release build with the tests (cmake -DCMAKE_BUILD_TYPE=Release
 # -DNIDREL_TESTS=ON); it holds nidrel, tests/window_grab and bench/nidrel_window_bench.
 set -euo pipefail
 
-build=$(realpath "$1")
-binary=$build/nidrel
-grab=$build/tests/window_grab
-bench=$build/bench/nidrel_window_bench
+builds=("$(realpath "$1")")
+if [ $# -ge 2 ] && [ -d "$2" ]; then builds+=("$(realpath "$2")"); shift; fi
 seconds=${2:-10}
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -80,28 +79,32 @@ audio_share() {
     awk -v b="$before" -v a="$after" -v t="$ticks" -v s="$span" 'BEGIN { printf "%.2f %%", 100 * (a - b) / t / s }'
 }
 
-printf '| | scale | idle at the title | play | exec to first page | resident in play |\n'
-printf '|---|---|---|---|---|---|\n'
+printf '| build | present | scale | idle at the title | play | exec to first page | resident in play |\n'
+printf '|---|---|---|---|---|---|---|\n'
 for present in renderer surface; do
     for scale in 1 2; do
-        export NIDREL_PRESENT=$present NIDREL_SCALE=$scale
-        (cd "$work/data" && NIDREL_SCRIPT="$work/title" "${xvfb[@]}" \
-            "$work/sample" 1.5 "$seconds" "$work/idle" -- "$binary") > /dev/null 2>&1
-        (cd "$work/data" && NIDREL_SCRIPT="$work/play" "${xvfb[@]}" \
-            "$work/sample" 2 "$seconds" "$work/played" -- "$binary") > /dev/null 2>&1
-        # The window opens centred on the 1280x1024 screen; the first page
-        # ("Initializing...") is read in a band across its middle, rows 200 to
-        # 280 of the page. The median of five starts.
-        width=$((640 * scale)) height=$((480 * scale))
-        printf 'wait 1\nkey esc\n' > "$work/quick"
-        first=$(for _ in 1 2 3 4 5; do
-            (cd "$work/data" && NIDREL_SCRIPT="$work/quick" "${xvfb[@]}" "$grab" first-page \
-                $(((1280 - width) / 2)) $(((1024 - height) / 2 + 200 * scale)) "$width" $((80 * scale)) \
-                "$binary" 2> /dev/null)
-        done | sort -n | sed -n 3p)
-        read -r _ _ _ _ rss < "$work/played"
-        printf '| %s | %d | %s | %s | %s ms | %d MB |\n' "$present" "$scale" "$(share "$work/idle")" \
-            "$(share "$work/played")" "$first" "$((rss / 1024))"
+        for build in "${builds[@]}"; do
+            binary=$build/nidrel
+            grab=$build/tests/window_grab
+            export NIDREL_PRESENT=$present NIDREL_SCALE=$scale
+            (cd "$work/data" && NIDREL_SCRIPT="$work/title" "${xvfb[@]}" \
+                "$work/sample" 1.5 "$seconds" "$work/idle" -- "$binary") > /dev/null 2>&1
+            (cd "$work/data" && NIDREL_SCRIPT="$work/play" "${xvfb[@]}" \
+                "$work/sample" 2 "$seconds" "$work/played" -- "$binary") > /dev/null 2>&1
+            # The window opens centred on the 1280x1024 screen; the first page
+            # ("Initializing...") is read in a band across its middle, rows 200
+            # to 280 of the page. The median of five starts.
+            width=$((640 * scale)) height=$((480 * scale))
+            printf 'wait 1\nkey esc\n' > "$work/quick"
+            first=$(for _ in 1 2 3 4 5; do
+                (cd "$work/data" && NIDREL_SCRIPT="$work/quick" "${xvfb[@]}" "$grab" first-page \
+                    $(((1280 - width) / 2)) $(((1024 - height) / 2 + 200 * scale)) "$width" $((80 * scale)) \
+                    "$binary" 2> /dev/null)
+            done | sort -n | sed -n 3p)
+            read -r _ _ _ _ rss < "$work/played"
+            printf '| %s | %s | %d | %s | %s | %s ms | %d MB |\n' "$build" "$present" "$scale" "$(share "$work/idle")" \
+                "$(share "$work/played")" "$first" "$((rss / 1024))"
+        done
     done
 done
 
@@ -110,33 +113,38 @@ done
 # as a device would take it; SOUND_DRIVERS overrides, e.g. "pulseaudio") and
 # with NIDREL_SOUND=0, which opens no device.
 echo
-printf '| sound | SDL audio driver | play | of which its audio thread | idle at the title | of which its audio thread |\n'
-printf '|---|---|---|---|---|---|\n'
+printf '| build | sound | SDL audio driver | play | of which its audio thread | idle at the title | of which its audio thread |\n'
+printf '|---|---|---|---|---|---|---|\n'
 export NIDREL_PRESENT=surface NIDREL_SCALE=1
 for driver in ${SOUND_DRIVERS:-dummy disk}; do
     for sound in 1 0; do
-        export SDL_AUDIODRIVER=$driver NIDREL_SOUND=$sound SDL_DISKAUDIOFILE=$work/sound.raw
-        (cd "$work/data" && NIDREL_SCRIPT="$work/play" "${xvfb[@]}" \
-            "$work/sample" 2 "$seconds" "$work/played" -- "$binary") > /dev/null 2>&1
-        (cd "$work/data" && NIDREL_SCRIPT="$work/title" "${xvfb[@]}" \
-            "$work/sample" 1.5 "$seconds" "$work/idle" -- "$binary") > /dev/null 2>&1
-        printf '| %s | %s | %s | %s | %s | %s |\n' "$([ "$sound" = 1 ] && echo on || echo off)" "$driver" \
-            "$(share "$work/played")" "$(audio_share "$work/played")" "$(share "$work/idle")" \
-            "$(audio_share "$work/idle")"
+        for build in "${builds[@]}"; do
+            export SDL_AUDIODRIVER=$driver NIDREL_SOUND=$sound SDL_DISKAUDIOFILE=$work/sound.raw
+            (cd "$work/data" && NIDREL_SCRIPT="$work/play" "${xvfb[@]}" \
+                "$work/sample" 2 "$seconds" "$work/played" -- "$build/nidrel") > /dev/null 2>&1
+            (cd "$work/data" && NIDREL_SCRIPT="$work/title" "${xvfb[@]}" \
+                "$work/sample" 1.5 "$seconds" "$work/idle" -- "$build/nidrel") > /dev/null 2>&1
+            printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$build" "$([ "$sound" = 1 ] && echo on || echo off)" \
+                "$driver" "$(share "$work/played")" "$(audio_share "$work/played")" "$(share "$work/idle")" \
+                "$(audio_share "$work/idle")"
+        done
     done
 done
 unset SDL_AUDIODRIVER NIDREL_SOUND SDL_DISKAUDIOFILE
 
 echo
-printf '| | scale | whole page present | moved circle present |\n'
-printf '|---|---|---|---|\n'
+printf '| build | present | scale | whole page present | moved circle present |\n'
+printf '|---|---|---|---|---|\n'
 for present in renderer surface; do
     for scale in 1 2; do
-        NIDREL_PRESENT=$present NIDREL_SCALE=$scale "${xvfb[@]}" "$bench" --benchmark_repetitions=5 \
-            --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null > "$work/bench.csv"
-        # name,iterations,real_time,cpu_time,...: the medians
-        whole=$(awk -F, '/WholePage.*median/ { printf "%.2f ms (CPU %.2f ms)", $3, $4 }' "$work/bench.csv")
-        moved=$(awk -F, '/MovedCircle.*median/ { printf "%.3f ms (CPU %.3f ms)", $3, $4 }' "$work/bench.csv")
-        printf '| %s | %d | %s | %s |\n' "$present" "$scale" "$whole" "$moved"
+        for build in "${builds[@]}"; do
+            NIDREL_PRESENT=$present NIDREL_SCALE=$scale "${xvfb[@]}" "$build/bench/nidrel_window_bench" \
+                --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv \
+                2> /dev/null > "$work/bench.csv"
+            # name,iterations,real_time,cpu_time,...: the medians
+            whole=$(awk -F, '/WholePage.*median/ { printf "%.2f ms (CPU %.2f ms)", $3, $4 }' "$work/bench.csv")
+            moved=$(awk -F, '/MovedCircle.*median/ { printf "%.3f ms (CPU %.3f ms)", $3, $4 }' "$work/bench.csv")
+            printf '| %s | %s | %d | %s | %s |\n' "$build" "$present" "$scale" "$whole" "$moved"
+        done
     done
 done

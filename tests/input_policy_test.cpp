@@ -388,13 +388,41 @@ TEST_F(input_policy, ControllerButtonsAndDirections) {
         EXPECT_EQ(controller_direction(c.dx, c.dy, c.x, c.y), c.digit) << c.dx << c.dy << " " << c.x << "," << c.y;
 }
 
-TEST_F(input_policy, PresentsComeAtMostSixtyASecond) {
-    EXPECT_TRUE(present_allowed(0));
-    presented_at(1000);
-    EXPECT_EQ(present_wake_us(), UINT64_MAX);
-    EXPECT_FALSE(present_allowed(1000 + PRESENT_INTERVAL_US - 1));
-    EXPECT_EQ(present_wake_us(), 1000 + PRESENT_INTERVAL_US);
-    EXPECT_TRUE(present_allowed(1000 + PRESENT_INTERVAL_US));
-    presented_at(1000 + PRESENT_INTERVAL_US);
-    EXPECT_EQ(present_wake_us(), UINT64_MAX);
+TEST_F(input_policy, TouchControlsSteerAsAControllerOfTheirOwnAndGiveKeys) {
+    const uint64_t t = 9000000;
+    // A direction once when it changes, then repeated while held, beside a
+    // controller that holds its own.
+    take_touch_direction('9', t);
+    take_direction(0, '2', t + 10000);
+    take_touch_direction('9', t + 20000);
+    EXPECT_EQ(taken(), (std::vector<int>{'9', '2'}));
+    repeat_directions(t + CONTROLLER_REPEAT_US);
+    EXPECT_EQ(taken(), std::vector<int>{'9'});
+    take_touch_direction('4', t + 150000);
+    take_touch_direction(0, t + 160000);
+    take_direction(0, 0, t + 160000);
+    repeat_directions(t + 1000000);
+    EXPECT_EQ(taken(), std::vector<int>{'4'});
+    EXPECT_EQ(next_direction_repeat_us(), UINT64_MAX);
+    // Keys as they are: Enter, Escape, the title's letters.
+    for (const int key : {13, 27, int{'s'}, int{'i'}}) take_touch_key(static_cast<unsigned char>(key));
+    EXPECT_EQ(taken(), (std::vector<int>{13, 27, 's', 'i'}));
+    // While paused a touch gives nothing; once the focus is back it resumes.
+    // (An end that an earlier case asked for is let go of first.)
+    const end_request_handler before = set_end_request_handler([] {});
+    act_on_end_request();
+    set_end_request_handler(before);
+    take_focus_lost();
+    use_display(&fake_display);
+    driver.pause_events = {[] { take_touch_key(13); }, [] { take_touch_direction('6', 9500000); },
+                           take_focus_back, [] { take_touch_key(13); }};
+    run_pause();
+    use_display(&headless_display);
+    EXPECT_FALSE(end_requested());
+    EXPECT_EQ(driver.waits, 4);
+    EXPECT_EQ(taken(), std::vector<int>{});
+    // A direction held through the pause is not new after it.
+    take_held_direction(TOUCH_SLOT, '6');
+    take_touch_direction('6', 9600000);
+    EXPECT_EQ(taken(), std::vector<int>{});
 }

@@ -439,6 +439,28 @@ TEST_F(record_replay, ARelabelledPaceDiverges) {
     }
 }
 
+// On a real clock a tick may end late, but a run most of whose ticks did is
+// the pace of other options: a -w100 game relabelled -w0 as though played in
+// the window diverges at its end.
+TEST_F(record_replay, ARelabelledPaceOfAWindowRunDivergesAtItsEnd) {
+    write_file(dir.file("short.script"), "wait 0.5\nkey x\nwait 3\nkey 6\nwait 3\nquit\n");
+    ASSERT_EQ(record(dir.file("short.script"), {"-d1", "-w100"}).status, 0);
+    std::string rec = read_file(dir.file("run.rec"));
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\ndriver headless\n", "\ndriver window\n"},
+                                   {"\narg -w100\n", "\narg -w0\n"}}) {
+        const std::size_t at = rec.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        rec = rec.substr(0, at) + to + rec.substr(at + from.size());
+    }
+    write_file(dir.file("relabelled.rec"), rec);
+    const run_result v = verify(dir.file("relabelled.rec"));
+    EXPECT_EQ(v.status, 1) << v.out;
+    const std::vector<std::string> out = lines_of(v.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().rfind("diverged at ", 0), 0u) << v.out;
+    EXPECT_NE(out.back().find(": the ticks end after their deadlines, "), std::string::npos) << v.out;
+}
+
 // A recording that cannot be written whole (here past a file-size limit)
 // is reported, and the run ends with status 1, as it does when the table is
 // lost; the table is still saved.

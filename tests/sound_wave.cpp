@@ -141,27 +141,46 @@ int match(const std::vector<float>& s, const char* capture_path, double silent_f
     const auto in_silence = [&](double ms) {
         return silent_to > silent_from && ms >= silent_from - MARGIN_MS && ms < silent_to + MARGIN_MS;
     };
-    // The fit: every stretch of sound in the file starts where an effect
-    // does (each off by at most 100 ms counted).
+    // An effect is heard when the file sounds within 40 ms of where the fit
+    // puts it; whether each millisecond of the file sounds, once
+    // (a running count of the loud milliseconds).
+    std::vector<int> loud_before(static_cast<std::size_t>(ms_of(s.size())) + 2);
+    for (std::size_t ms = 0; ms + 1 < loud_before.size(); ++ms)
+        loud_before[ms + 1] = loud_before[ms] +
+                              (peak(s, static_cast<double>(ms), static_cast<double>(ms + 1)) >= SILENCE * 2 ? 1 : 0);
+    const auto heard_at = [&](double file_ms) {
+        const auto at = [&](double ms) {
+            return static_cast<std::size_t>(std::clamp(std::floor(ms), 0.0, static_cast<double>(loud_before.size() - 1)));
+        };
+        return loud_before[at(file_ms + 40)] > loud_before[at(file_ms - 10)];
+    };
+    // The fit: the start and pace at which most of the effects expected are
+    // heard, and among those the one where every stretch of sound in the
+    // file starts nearest an effect (each off by at most 100 ms counted).
+    // Stretches merge effects close together, so they alone may fit more
+    // than one way.
     const std::vector<burst> found = bursts_of(s);
     double best_start = 0, best_pace = 1, best = 1e18;
+    int best_heard = -1;
     for (double pace = 0.95; pace <= 1.05; pace += 0.001)
         for (double start = -1000; start <= 1000; start += 2) {
+            int heard = 0;
+            for (const auto& n : named)
+                if (!in_silence(n.first) && heard_at(start + n.first * pace)) ++heard;
+            if (heard < best_heard) continue;
             double off = 0;
             for (const burst& b : found) {
                 double nearest = 100;
                 for (const auto& n : named) nearest = std::min(nearest, std::fabs(b.from_ms - (start + n.first * pace)));
                 off += nearest;
             }
-            if (off < best) {
+            if (heard > best_heard || off < best) {
+                best_heard = heard;
                 best = off;
                 best_start = start;
                 best_pace = pace;
             }
         }
-    // An effect is heard when the file sounds within 40 ms of where the fit
-    // puts it.
-    const auto heard_at = [&](double file_ms) { return peak(s, file_ms - 10, file_ms + 40) >= SILENCE * 2; };
     int faults = 0, expected = 0;
     for (const auto& n : named) {
         if (in_silence(n.first)) continue;

@@ -28,11 +28,9 @@ struct held_direction {
     char digit = 0;  // 0 for none
     uint64_t next_repeat_us = 0;
 };
-held_direction directions[CONTROLLER_SLOTS];
-
-bool presented = false;
-uint64_t last_present_us = 0;
-bool changes_wait = false;
+// The controllers' slots, and the touch controls' after them.
+constexpr int DIRECTION_SLOTS = TOUCH_SLOT + 1;
+held_direction directions[DIRECTION_SLOTS];
 
 bool is_function_key(policy_key key, int& number) {
     const int n = static_cast<int>(key) - static_cast<int>(policy_key::f1) + 1;
@@ -136,8 +134,6 @@ void reset_input_policy() {
     keypad_digit_given = 0;
     sound_text_to_drop = false;
     for (held_direction& held : directions) held = held_direction{};
-    presented = changes_wait = false;
-    last_present_us = 0;
 }
 
 void take_key_press(const key_press& press) {
@@ -230,7 +226,7 @@ char controller_direction(int dpad_dx, int dpad_dy, double stick_x, double stick
 }
 
 void take_direction(int slot, char digit, uint64_t now_us) {
-    if (slot < 0 || slot >= CONTROLLER_SLOTS || in_pause) return;
+    if (slot < 0 || slot >= DIRECTION_SLOTS || in_pause) return;
     held_direction& held = directions[slot];
     if (digit == held.digit) return;
     held.digit = digit;
@@ -238,7 +234,7 @@ void take_direction(int slot, char digit, uint64_t now_us) {
 }
 
 void take_held_direction(int slot, char digit) {
-    if (slot >= 0 && slot < CONTROLLER_SLOTS) directions[slot].digit = digit;
+    if (slot >= 0 && slot < DIRECTION_SLOTS) directions[slot].digit = digit;
 }
 
 void take_button(controller_button button) {
@@ -256,7 +252,7 @@ void take_button(controller_button button) {
 }
 
 void take_controller_gone(int slot) {
-    if (slot >= 0 && slot < CONTROLLER_SLOTS) directions[slot] = held_direction{};
+    if (slot >= 0 && slot < DIRECTION_SLOTS) directions[slot] = held_direction{};
 }
 
 void repeat_directions(uint64_t now_us) {
@@ -296,22 +292,14 @@ void run_pause() {
     keypad_digit_given = 0;
 }
 
-bool present_allowed(uint64_t now_us) {
-    if (presented && now_us - last_present_us < PRESENT_INTERVAL_US) {
-        changes_wait = true;
-        return false;
+// --- touch ---
+
+void take_touch_direction(char digit, uint64_t now_us) { take_direction(TOUCH_SLOT, digit, now_us); }
+
+void take_touch_key(unsigned char character) {
+    if (in_pause) {
+        if (focus_came_back) resume();
+        return;
     }
-    return true;
+    push_key(character);
 }
-
-void presented_at(uint64_t now_us) {
-    presented = true;
-    last_present_us = now_us;
-    changes_wait = false;
-}
-
-bool presented_yet() { return presented; }
-
-uint64_t next_present_us() { return last_present_us + PRESENT_INTERVAL_US; }
-
-uint64_t present_wake_us() { return changes_wait ? next_present_us() : UINT64_MAX; }

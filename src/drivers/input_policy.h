@@ -20,8 +20,9 @@
 //     gives the digit of its direction once when it changes and again every
 //     CONTROLLER_REPEAT_US while held; A and Start give Enter, B and Back
 //     Escape;
-//   - a present at most every PRESENT_INTERVAL_US, the changes kept waiting
-//     meanwhile and the next wait woken for them.
+//   - the page's touch controls: a direction as a controller of its own
+//     (TOUCH_SLOT), and keys.
+// When to present is the pacing's (drivers/pacing.h).
 #pragma once
 #include <cstdint>
 
@@ -122,15 +123,12 @@ bool pause_requested();
 void run_pause();
 bool paused();
 
-// Presents: at most about 60 a second.
-constexpr uint64_t PRESENT_INTERVAL_US = 16667;
-// Whether a present may be made now; when not, the changes wait and
-// present_wake_us says when to wake for them.
-bool present_allowed(uint64_t now_us);
-void presented_at(uint64_t now_us);
-// Whether the driver has presented since the policy was reset.
-bool presented_yet();
-// The earliest moment of the next present.
-uint64_t next_present_us();
-// When a wait should end for changes that wait; UINT64_MAX when none do.
-uint64_t present_wake_us();
+// --- touch ---
+// The touch controls of the web page: their direction is a controller of
+// its own, given once when it changes and then repeated while held; their
+// buttons give keys (Enter, Escape, S, I, or the key of a tap on the
+// picture). While paused, a touch resumes once the focus is back, and gives
+// nothing.
+constexpr int TOUCH_SLOT = CONTROLLER_SLOTS;
+void take_touch_direction(char digit, uint64_t now_us);
+void take_touch_key(unsigned char character);

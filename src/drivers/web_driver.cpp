@@ -11,6 +11,7 @@
 
 #include "drivers/drivers.h"
 #include "drivers/input_policy.h"
+#include "drivers/pacing.h"
 #include "drivers/present.h"
 #include "drivers/web_sound.h"
 #include "platform/cues.h"
@@ -26,8 +27,10 @@
 // browser its turn until the time passes or a key comes.
 EM_JS(int, js_open, (), { return Module.nidrel.open(); });
 EM_JS(void, js_close, (), { Module.nidrel.close(); });
+// Rows first to last of the picture (640 pixels of 4 bytes a row, at
+// pixels in the game's memory), which the page shows from there.
 EM_JS(void, js_put_rows, (const uint32_t* pixels, int first, int last),
-      { Module.nidrel.putRows(pixels, first, last); });
+      { Module.nidrel.putRows(HEAPU8.buffer, pixels, first, last); });
 // The next key of the page's queue: its event.code into code, its text
 // character (or 0) in bits 0-7, the arrows held in bits 8-11, bit 12 set
 // for a repeat and the modifiers in bits 13-15 (Shift, Ctrl, Alt) of the
@@ -47,13 +50,25 @@ EM_JS(void, js_show_paused, (int paused), { Module.nidrel.showPaused(paused); })
 // of up to `count` slots the buttons pressed as bits of the standard
 // mapping's indices (-1 for an empty slot) and the left stick's two axes.
 // Yields the number of slots, 0 while no controller has been seen.
-EM_JS(int, js_read_pads, (int* buttons, double* sticks, int count),
-      { return Module.nidrel.readPads(buttons, sticks, count); });
+EM_JS(int, js_read_pads, (int* buttons, double* sticks, int count), {
+    const pads = Module.nidrel.readPads(count);
+    pads.forEach((pad, i) => {
+        HEAP32[(buttons >> 2) + i] = pad.buttons;
+        HEAPF64[(sticks >> 3) + 2 * i] = pad.x;
+        HEAPF64[(sticks >> 3) + 2 * i + 1] = pad.y;
+    });
+    return pads.length;
+});
 // The line beside the picture: where the player is ("" outside play).
 EM_JS(void, js_show_place, (const char* text), { Module.nidrel.showPlace(UTF8ToString(text)); });
 EM_JS(void, js_saved, (const char* path), {
     if (Module.nidrel) Module.nidrel.saved(UTF8ToString(path));
 });
+// What the game takes now, for the page's controls: bit 0 while arrows
+// steer (a round is played), bit 1 while it takes text (name entry).
+EM_JS(void, js_game_state, (int flags), { Module.nidrel.gameState(flags); });
+// The direction the touch controls hold now (a digit's code or 0).
+EM_JS(int, js_touch_digit, (), { return Module.nidrel.touchDigit; });
 
 namespace {
 
@@ -66,6 +81,14 @@ constexpr const char* FOCUS_LOST = "nidrel-blur";
 constexpr const char* FOCUS_BACK = "nidrel-focus";
 constexpr const char* CLICK = "nidrel-click";
 constexpr const char* SOUND_BUTTON = "nidrel-sound";
+constexpr const char* CLOSE = "nidrel-close";
+// The touch controls: a direction (its digit or 0 as the text), a key.
+constexpr const char* TOUCH_DIRECTION = "nidrel-touch";
+constexpr const char* TOUCH_KEY = "nidrel-key";
+
+// Presents run on the real clock; controllers and the touch controls on the
+// game's, the pacing's.
+uint64_t real_now() { return platform::real_clock_us(); }
 
 // The page's key names (event.code) as the policy names them; the arrows
 // held come in the page's bits, which are the policy's.
@@ -153,10 +176,10 @@ void update_pads() {
     repeat_directions(now);
 }
 
-// When the controllers next want the driver: their reading or a repeat.
+// When the controllers next want the driver: their reading, or a repeat
+// of theirs or of the touch controls.
 uint64_t pads_due_us() {
-    if (!pads_seen) return UINT64_MAX;
-    return std::min(next_pad_read_us, next_direction_repeat_us());
+    return std::min(pads_seen ? next_pad_read_us : UINT64_MAX, next_direction_repeat_us());
 }
 
 // One event of the page's queue, for the policy: a key press (and the text
@@ -176,6 +199,18 @@ void on_key(const char* code, int packed) {
     }
     if (std::strcmp(code, SOUND_BUTTON) == 0) {
         web_sound_button();
+        return;
+    }
+    if (std::strcmp(code, CLOSE) == 0) {
+        take_close();
+        return;
+    }
+    if (std::strcmp(code, TOUCH_DIRECTION) == 0) {
+        take_touch_direction(static_cast<char>(packed & 0xFF), platform::now_us());
+        return;
+    }
+    if (std::strcmp(code, TOUCH_KEY) == 0) {
+        take_touch_key(static_cast<unsigned char>(packed & 0xFF));
         return;
     }
     key_press press;
@@ -220,6 +255,7 @@ bool open(const display_settings&, char* error, int error_size) {
         return false;
     }
     reset_input_policy();
+    reset_pacing();
     set_driver_hooks({nullptr, snapshot_written, show_paused, wait_paused, after_pause});
     web_sound_start();
     return true;
@@ -242,7 +278,7 @@ void show_place() {
 void present_now() {
     page_changes changes;
     take_page_changes(&changes);
-    presented_at(platform::now_us());
+    presented_at(real_now());
     int first = 0, last = -1;
     if (changes.palette) {
         const rgb6* registers = palette_registers();
@@ -261,11 +297,13 @@ void present_now() {
     if (last >= first) js_put_rows(pixels, first, last);
 }
 
-void present() {
+void present_if_allowed(bool run_ends) {
     show_place();
-    if (!page_changes_waiting() || !present_allowed(platform::now_us())) return;
+    if (!page_changes_waiting() || !present_allowed(real_now(), run_ends)) return;
     present_now();
 }
+
+void present() { present_if_allowed(false); }
 
 // While paused: the page's events for the policy, which may resume; a
 // controller's button resumes as a key does.
@@ -287,6 +325,19 @@ void after_pause() {
         take_pad_presses(reading, i);
         if (reading.buttons[i] >= 0) take_held_direction(i, pad_digit(reading, i));
     }
+    take_held_direction(TOUCH_SLOT, static_cast<char>(js_touch_digit()));
+}
+
+// --- the page's state ---
+
+// Tells the page what the game takes, when that changes.
+int told_state = -1;
+
+void tell_game_state() {
+    const int state = (arrows_steer() ? 1 : 0) | (text_input() ? 2 : 0);
+    if (state == told_state) return;
+    told_state = state;
+    js_game_state(state);
 }
 
 void pump() {
@@ -294,19 +345,32 @@ void pump() {
     for (int key; !pause_requested() && (key = js_take_key(code, sizeof code)) >= 0;) on_key(code, key);
     if (pause_requested()) run_pause();
     update_pads();
+    tell_game_state();
 }
 
+// The pacing decides: the wait is over at once (the game runs on within the
+// frame), or the page shows what the run drew and gives the browser its
+// turn until the frame the wait ends in, or a key.
 void wait(uint64_t until_us) {
+    const wait_plan plan = plan_wait(until_us, real_now());
+    if (!plan.sleep) return;
+    present_if_allowed(true);
+    const uint64_t real = real_now();
+    uint64_t wait_us = plan.wake_us > real ? plan.wake_us - real : 0;
+    if (const uint64_t due = present_wake_us(); due != UINT64_MAX)
+        wait_us = std::min(wait_us, due > real ? due - real : 0);
+    // Controllers tell nothing by themselves: they are read at their pace,
+    // on the game's clock.
     const uint64_t now = platform::now_us();
-    uint64_t wake_us = std::min(until_us, present_wake_us());
-    // Controllers tell nothing by themselves: they are read at their pace.
-    wake_us = std::min(wake_us, pads_due_us());
-    // Even a wait that is already over gives the browser a turn, so that a
-    // loop of waits never holds the page.
-    js_wait(wake_us > now ? static_cast<double>(wake_us - now) / 1000.0 : 0.0);
+    if (const uint64_t due = pads_due_us(); due != UINT64_MAX)
+        wait_us = std::min(wait_us, due > now ? due - now : 0);
+    js_wait(static_cast<double>(wait_us) / 1000.0);
+    turn_given(real_now());
     if (present_wake_us() != UINT64_MAX) present();
 }
 
+uint64_t now_us() { return paced_clock_us(real_now()); }
+
 }  // namespace
 
-const display_driver web_display = {"web", false, open, present, pump, wait, close, platform::real_clock_us};
+const display_driver web_display = {"web", false, open, present, pump, wait, close, now_us};

@@ -9,7 +9,7 @@
 // the player's first key, click or touch has started it.
 EM_JS(int, js_sound_rate, (), { return Module.nidrel.soundRate(); });
 EM_JS(void, js_sound_play, (int effect, const float* samples, int count, int rate, int delay),
-      { Module.nidrel.playSound(effect, samples, count, rate, delay); });
+      { Module.nidrel.playSound(effect, HEAPF32.subarray(samples >> 2, (samples >> 2) + count), rate, delay); });
 EM_JS(void, js_sound_silence, (), { Module.nidrel.silenceSound(); });
 // on: sound is on; chosen: the player chose it (the page keeps the choice).
 EM_JS(void, js_sound_state, (int on, int chosen), { Module.nidrel.soundState(on, chosen); });

@@ -19,6 +19,7 @@
 #include "drivers/display_fd.h"
 #include "drivers/drivers.h"
 #include "drivers/input_policy.h"
+#include "drivers/pacing.h"
 #include "drivers/present.h"
 #include "drivers/window_sound.h"
 #include "platform/cues.h"
@@ -73,6 +74,7 @@ bool full_upload_needed = false;
 // Game controllers, opened as SDL finds them (also while the game runs),
 // read every CONTROLLER_UPDATE_US.
 constexpr int MAX_CONTROLLERS = 8;
+constexpr uint64_t CONTROLLER_LOOK_US = 250000;
 struct controller {
     SDL_GameController* device = nullptr;
     SDL_JoystickID id = -1;
@@ -81,6 +83,10 @@ controller controllers[MAX_CONTROLLERS];
 bool controllers_started = false;
 bool controllers_tried = false;  // since the window opened
 uint64_t next_controller_update_us = 0;
+
+// Presents and pumps run on the real clock; controllers on the game's, the
+// pacing's.
+uint64_t real_now() { return platform::real_clock_us(); }
 
 void fill_error(char* error, int error_size, const char* what) {
     if (error != nullptr && error_size > 0)
@@ -252,7 +258,7 @@ void present_now() {
         present_to_surface(changes);
     else
         present_to_renderer(changes);
-    presented_at(platform::now_us());
+    presented_at(real_now());
     redraw_needed = false;
     full_upload_needed = false;
 }
@@ -269,8 +275,8 @@ bool nothing_drawn_yet() {
     return true;
 }
 
-void present_due_changes() {
-    if (nothing_drawn_yet() || !present_allowed(platform::now_us())) return;
+void present_due_changes(bool run_ends) {
+    if (nothing_drawn_yet() || !present_allowed(real_now(), run_ends)) return;
     present_now();
 }
 
@@ -306,6 +312,8 @@ void open_controller(int device_index) {
             return;
         }
         take_controller_gone(slot_of(c));
+        // Read at its pace from now on.
+        next_controller_update_us = 0;
         return;
     }
 }
@@ -332,7 +340,9 @@ void update_controllers() {
     const uint64_t now = platform::now_us();
     if (now < next_controller_update_us) return;
     SDL_GameControllerUpdate();
-    next_controller_update_us = now + CONTROLLER_UPDATE_US;
+    // With none open, this only looks for one plugged in (two system calls
+    // a look): a few times a second will do.
+    next_controller_update_us = now + (any_controller_open() ? CONTROLLER_UPDATE_US : CONTROLLER_LOOK_US);
 }
 
 controller_button button_of(uint8_t button) {
@@ -743,6 +753,7 @@ bool window_open(const display_settings& settings, char* error, int error_size) 
     SDL_StartTextInput();
 
     reset_input_policy();
+    reset_pacing();
     set_driver_hooks({toggle_fullscreen, nullptr, show_paused, wait_paused, after_pause});
     redraw_needed = false;
     full_upload_needed = true;
@@ -779,7 +790,7 @@ void window_service() {
 
 void window_pump() {
     if (window == nullptr) return;
-    const uint64_t now = platform::now_us();
+    const uint64_t now = real_now();
     if (now - last_pump_us >= PUMP_INTERVAL_US) {
         SDL_PumpEvents();
         last_pump_us = now;
@@ -798,7 +809,7 @@ void window_pump() {
 }
 
 void window_present() {
-    if (window != nullptr) present_due_changes();
+    if (window != nullptr) present_due_changes(false);
     // Finding controllers walks the input devices (tens of milliseconds):
     // done once the first page is on screen, so that it never delays it.
     // Controllers are optional: without the subsystem the keyboard still plays.
@@ -819,19 +830,15 @@ void window_sleep(uint64_t max_us) {
         return;
     }
     uint64_t wait_us = max_us;
-    if (const uint64_t due = redraw_needed ? next_present_us() : present_wake_us(); due != UINT64_MAX) {
-        const uint64_t now = platform::now_us();
-        wait_us = std::min(wait_us, due > now ? due - now : 0);
-    }
-    if (const uint64_t repeat = next_direction_repeat_us(); repeat != UINT64_MAX) {
-        const uint64_t now = platform::now_us();
+    const uint64_t real = real_now();
+    if (const uint64_t due = redraw_needed ? next_present_us() : present_wake_us(); due != UINT64_MAX)
+        wait_us = std::min(wait_us, due > real ? due - real : 0);
+    const uint64_t now = platform::now_us();
+    if (const uint64_t repeat = next_direction_repeat_us(); repeat != UINT64_MAX)
         wait_us = std::min(wait_us, repeat > now ? repeat - now : 0);
-    }
     // An open controller is read at its own pace: nothing else wakes for it.
-    if (any_controller_open()) {
-        const uint64_t now = platform::now_us();
+    if (any_controller_open())
         wait_us = std::min(wait_us, next_controller_update_us > now ? next_controller_update_us - now : 0);
-    }
     if (display_wait_fd >= 0) {
         // Waits exactly until the time given, or until the display has
         // something to say, without SDL's rounding up to whole
@@ -841,15 +848,16 @@ void window_sleep(uint64_t max_us) {
             pollfd display = {display_wait_fd, POLLIN, 0};
             const timespec span = {static_cast<time_t>(wait_us / 1000000),
                                    static_cast<long>(wait_us % 1000000) * 1000};
-            ppoll(&display, 1, &span, nullptr);
-            SDL_PumpEvents();
+            // A wait that ran out found nothing to read: the pump before it
+            // took what there was.
+            if (ppoll(&display, 1, &span, nullptr) != 0) SDL_PumpEvents();
         }
     } else {
         const uint64_t ms = std::clamp<uint64_t>((wait_us + 999) / 1000, 1, INT_MAX);
         // Reads the display connection while it waits: counts as a pump.
         SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
     }
-    last_pump_us = platform::now_us();
+    last_pump_us = real_now();
 }
 
 void window_present_now() {
@@ -860,12 +868,20 @@ bool window_uses_surface() { return window != nullptr && use_surface; }
 
 namespace {
 
+// The pacing decides: the wait is over at once (the game runs on within the
+// frame), or the window presents what the run drew and sleeps.
 void wait_until(uint64_t until_us) {
-    const uint64_t now = platform::now_us();
-    if (until_us > now) window_sleep(until_us - now);
+    const wait_plan plan = plan_wait(until_us, real_now());
+    if (!plan.sleep) return;
+    if (window != nullptr) present_due_changes(true);
+    const uint64_t now = real_now();
+    window_sleep(plan.wake_us > now ? plan.wake_us - now : 0);
+    turn_given(real_now());
 }
+
+uint64_t window_now_us() { return paced_clock_us(real_now()); }
 
 }  // namespace
 
 const display_driver window_display = {"window", false,        window_open, window_present, window_pump,
-                                       wait_until, window_close, platform::real_clock_us};
+                                       wait_until, window_close, window_now_us};

@@ -654,26 +654,26 @@ const char* kind_name(token kind) {
     }
 }
 
-// A window replay keeps the recorded pace: it waits until the real clock,
-// less the time paused, reaches the replay's clock. The driver's wait runs
-// to a moment of platform::now_us(), which a replay holds at the replay's
-// clock: the wait is asked for the real time still to go, 20 ms at most so
-// that events are taken meanwhile.
+// A window replay keeps the recorded pace: it waits until the driver's
+// clock (the real clock less the time paused, which may run ahead within a
+// display frame) reaches the replay's clock, 20 ms at a time at most so that
+// events are taken meanwhile.
 void keep_pace() {
     if (display().virtual_clock || !display_is_open()) return;
     for (;;) {
         apply_due_events();
-        const uint64_t real = platform::real_clock_us();
-        if (real >= replay_us || end_requested()) return;
-        display().wait(platform::now_us() + std::min<uint64_t>(replay_us - real, 20000));
+        const uint64_t now = display().now_us();
+        if (now >= replay_us || end_requested()) return;
+        display().wait(std::min<uint64_t>(replay_us, now + 20000));
     }
 }
 
 // The pace is bound: a tick of play never ends before its deadline, the
 // tick length the options give; a headless run's ticks end at their
 // deadlines exactly; a run on a real clock may end a tick late when the
-// machine was slow, but not most of them, which is the pace of other
-// options (a -w100 game relabelled -w0).
+// machine was slow (a busy spell may hold back every tick for a while), but
+// not most of the run's, which is the pace of other options (a -w100 game
+// relabelled -w0): that is judged over the whole run, at its end.
 constexpr uint64_t PACE_TICKS_SEEN = 50;
 
 void check_tick_end(uint64_t before_us, uint64_t end_us) {
@@ -687,11 +687,13 @@ void check_tick_end(uint64_t before_us, uint64_t end_us) {
     ++ticks_seen;
     if (end_us == tick_deadline_us) return;
     ++ticks_late;
-    if (recorded_on_virtual_clock && before_us <= tick_deadline_us) {
+    if (recorded_on_virtual_clock && before_us <= tick_deadline_us)
         go_astray("a tick of a headless run ends at " + ms(end_us) + " ms, after its deadline at " +
                   ms(tick_deadline_us) + " ms: the recording's pace is not its options'");
-        return;
-    }
+}
+
+// At the run's end: whether most of its ticks ended late.
+void check_run_pace() {
     if (ticks_seen >= PACE_TICKS_SEEN && 2 * ticks_late > ticks_seen)
         go_astray("the ticks end after their deadlines, " + std::to_string(ticks_late) + " of " +
                   std::to_string(ticks_seen) + ": the game ran slower than its options' pace");
@@ -939,6 +941,8 @@ void record_finish(int status) {
         return;
     }
     if (!replaying() || diverged || !have_end) return;
+    check_run_pace();
+    if (diverged) return;
     char end_event[32];
     std::snprintf(end_event, sizeof end_event, "end %d", status);
     if (status != end_status || peek() != nullptr)

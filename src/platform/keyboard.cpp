@@ -26,10 +26,12 @@ unsigned char pushed_character = 0;
 
 bool have_empty_poll = false;  // time of the last kbhit that found no key
 uint64_t last_empty_poll_us = 0;
+uint64_t last_empty_poll_ticks = 0;  // the tick pauses before it
 
 constexpr uint64_t POLL_INTERVAL_US = 1000;
 
 bool steering_arrows = false;
+bool taking_text = false;
 
 bool key_waiting() { return count > 0 || scan_held; }
 
@@ -62,9 +64,12 @@ int poll_buffer() {
     act_on_end_request();
     if (key_waiting()) return 1;
     // Two empty polls less than a millisecond apart: wait out the millisecond
-    // so that a polling loop neither spins nor races the virtual clock.
+    // so that a polling loop neither spins nor races the virtual clock. Polls
+    // with a tick pause between them are paced already: a tick that came
+    // late, its deadline passed, must not wait on for the clock to move.
     const uint64_t now = platform::now_us();
-    if (have_empty_poll && now < last_empty_poll_us + POLL_INTERVAL_US) {
+    if (have_empty_poll && now < last_empty_poll_us + POLL_INTERVAL_US &&
+        platform::paced_ticks() == last_empty_poll_ticks) {
         platform::pause_until(last_empty_poll_us + POLL_INTERVAL_US);
         if (key_waiting()) return 1;
         if (display_is_open() && !display().virtual_clock) {
@@ -75,6 +80,7 @@ int poll_buffer() {
     }
     have_empty_poll = true;
     last_empty_poll_us = platform::now_us();
+    last_empty_poll_ticks = platform::paced_ticks();
     return 0;
 }
 
@@ -99,11 +105,16 @@ void set_arrows_steer(bool in_play) { steering_arrows = in_play; }
 
 bool arrows_steer() { return steering_arrows; }
 
+void set_text_input(bool on) { taking_text = on; }
+
+bool text_input() { return taking_text; }
+
 void reset_keyboard() {
     head = count = 0;
     scan_held = pushed_back = false;
     have_empty_poll = false;
     steering_arrows = false;
+    taking_text = false;
 }
 
 void drop_waiting_keys() {

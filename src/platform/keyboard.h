@@ -40,6 +40,10 @@ bool push_recorded_key(unsigned char character, unsigned char scan_code);
 // extended keys.
 void set_arrows_steer(bool in_play);
 bool arrows_steer();
+// Name entry tells the platform while it takes typed text: then the web
+// page brings up a phone's keyboard.
+void set_text_input(bool taking_text);
+bool text_input();
 // The keypad digit of a direction of steps dx, dy (-1, 0, 1; y grows
 // downwards), as the drivers give arrows and sticks; 0 for no direction.
 char direction_digit(int dx, int dy);

@@ -27,6 +27,8 @@ constexpr uint64_t OVERSLEEP_FORGIVEN_US = 2000;
 uint64_t latched_us = 0;
 bool latching = false;
 
+uint64_t tick_pauses = 0;
+
 uint64_t real_us() {
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(steady::now() - program_start)
@@ -103,9 +105,12 @@ void pause_until(uint64_t moment_us) {
 }
 
 void pace_tick(uint64_t deadline_us) {
+    ++tick_pauses;
     if (observer().tick_deadline) observer().tick_deadline(deadline_us);
     pause_until(deadline_us);
 }
+
+uint64_t paced_ticks() { return tick_pauses; }
 
 void delay(int ms) {
     if (ms <= 0) return;

@@ -44,6 +44,8 @@ void pause_until(uint64_t moment_us);
 // The tick pause of play: waits until its deadline, and tells the observer
 // of the deadline (a replay checks the tick's end against it).
 void pace_tick(uint64_t deadline_us);
+// How many tick pauses there have been: a poll after one is paced already.
+uint64_t paced_ticks();
 
 }  // namespace platform
 

@@ -62,10 +62,13 @@ void enter_name(int16_t row) {
             set_end_request_handler(previous);
             editing_row = -1;
             handler_before = nullptr;
+            set_text_input(false);
         }
     } restore{set_end_request_handler(end_during_entry)};
     handler_before = restore.previous;
     discard_waiting_keys();
+    // Told once the keys typed before are gone, so that none typed after is.
+    set_text_input(true);
     for (;;) {
         const int idle_start = platform::clock();
         while (!kbhit()) {

@@ -15,32 +15,15 @@
 
 const crypto = require('crypto');
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
-const { execFileSync } = require('child_process');
 const { decodePalettePng } = require('./png');
-
-// playwright-core is installed into tests/web/node_modules from
-// package-lock.json; without it, say how to install it.
-let chromium;
-try {
-  ({ chromium } = require('playwright-core'));
-} catch (error) {
-  if (error.code !== 'MODULE_NOT_FOUND') throw error;
-  console.error('browser test: playwright-core is not installed in ' +
-                path.join(__dirname, 'node_modules') + ' (' + error.message.split('\n')[0] + ').\n' +
-                'Install it with scripts/setup-debian.sh, or with\n' +
-                '  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci)');
-  process.exit(1);
-}
+const support = require('./support');
+const { WIDTH, HEIGHT, EVENT_MS, sleep, serve, watchConsole, canvasPixels, pageFile, differences } = support;
 
 const [webBuild, nativeBinary, dataDir, outDir] = process.argv.slice(2, 6).map(p => path.resolve(p));
 const measuring = process.argv.includes('--measure');
-const CHROMIUM = process.env.NIDREL_CHROMIUM || '/usr/bin/chromium';
 const SEED = 5;
-const WIDTH = 640, HEIGHT = 480;
 // Every wait of the test is bounded; the whole run by TOTAL_MS.
-const EVENT_MS = 20000;
 const TOTAL_MS = 240000;
 
 function fail(message) {
@@ -48,26 +31,10 @@ function fail(message) {
   process.exit(1);
 }
 
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-
 // Snapshots of the native headless game, seed and script as given, taken in
 // a scratch copy of the default rounds (and the table, when given).
 function nativeShots(name, script, table, trace) {
-  const dir = path.join(outDir, 'native-' + name);
-  fs.rmSync(dir, { recursive: true, force: true });
-  fs.mkdirSync(dir, { recursive: true });
-  for (const file of fs.readdirSync(dataDir))
-    if (/^(\d+\.\d+|maze\.\d+|image\.\d+|instr\.dat)$/.test(file))
-      fs.copyFileSync(path.join(dataDir, file), path.join(dir, file));
-  if (table !== undefined) fs.writeFileSync(path.join(dir, 'hiscores.dat'), table);
-  fs.writeFileSync(path.join(dir, 'script'), script);
-  execFileSync(nativeBinary, [], {
-    cwd: dir,
-    env: Object.assign({}, process.env, { NIDREL_VIDEO: 'headless', NIDREL_SEED: String(SEED), NIDREL_SCRIPT: 'script' },
-                       trace ? { NIDREL_TRACE: trace } : {}),
-    timeout: 60000,
-  });
-  return file => decodePalettePng(fs.readFileSync(path.join(dir, file)));
+  return support.nativeShots(nativeBinary, dataDir, path.join(outDir, 'native-' + name), SEED, script, table, trace);
 }
 
 // The trace of the native headless game, run as nativeShots runs it.
@@ -76,101 +43,14 @@ function nativeTrace(name, script, table) {
   return fs.readFileSync(path.join(outDir, 'native-' + name, 'trace'), 'utf8');
 }
 
-// A game that dies at once (seed 5), enters the name "Ada", goes back to the
-// title and ends there: two saves of the table.
 // A script served under names of the game's own files.
 const evilScript = 'wait 0.5\nshot title.png\nkey s\nwait 0.5\nquit\n';
 const evilPaths = ['evil/hiscores.dat', 'evil/0.0', 'evil/maze.0'];
 
+// A game that dies at once (seed 5), enters the name "Ada", goes back to the
+// title and ends there: two saves of the table.
 const refusedScript = 'wait 1\nkey x\nwait 0.5\nkey 9\nwait 3\nkey space\nwait 1\nkey A\nwait 0.1\nkey d\n' +
   'wait 0.1\nkey a\nwait 0.1\nkey enter\nwait 1\nkey space\nwait 1\nquit\n';
-
-// The page's files over HTTP on 127.0.0.1, on a free port.
-// extra maps a path under the page's folder (as "demo.script" or
-// "evil/0.0") to the file served there.
-function serve(root, extra) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-  const server = http.createServer((request, response) => {
-    const asked = new URL(request.url, 'http://x').pathname.slice(1);
-    const name = path.basename(asked);
-    const file = extra[asked] || path.join(root, name);
-    if (!fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// The console lines of the page, with a wait for one that matches.
-// Lines are taken in order: a wait looks only at the lines after the one
-// the last wait found.
-function watchConsole(page) {
-  const lines = [];
-  const waiters = [];
-  const log = { lines, cursor: 0 };
-  page.on('console', message => {
-    const text = message.text();
-    lines.push(text);
-    for (const w of waiters.slice())
-      if (w.pattern.test(text)) {
-        waiters.splice(waiters.indexOf(w), 1);
-        clearTimeout(w.timer);
-        log.cursor = lines.length;
-        w.resolve(text);
-      }
-  });
-  page.on('pageerror', error => lines.push('page error: ' + error.message));
-  // Starts afresh with a new load of the page.
-  log.clear = () => {
-    lines.length = 0;
-    log.cursor = 0;
-  };
-  log.waitFor = (pattern, within = EVENT_MS) => {
-      const at = lines.findIndex((l, i) => i >= log.cursor && pattern.test(l));
-      if (at >= 0) {
-        log.cursor = at + 1;
-        return Promise.resolve(lines[at]);
-      }
-      return new Promise((resolve, reject) => {
-        const w = { pattern, resolve };
-        w.timer = setTimeout(() => {
-          waiters.splice(waiters.indexOf(w), 1);
-          reject(new Error('no console line ' + pattern + ' within ' + within + ' ms; last lines:\n' + lines.slice(-15).join('\n')));
-        }, within);
-        waiters.push(w);
-      });
-  };
-  return log;
-}
-
-// The canvas as RGBA bytes.
-async function canvasPixels(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000)
-      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(text);
-  });
-  return Buffer.from(base64, 'base64');
-}
-
-// A file of the page's file system.
-async function pageFile(page, name) {
-  const base64 = await page.evaluate(name => {
-    const bytes = FS.readFile(name);
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000)
-      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(text);
-  }, name);
-  return Buffer.from(base64, 'base64');
-}
 
 const sha256 = bytes => crypto.createHash('sha256').update(bytes).digest('hex');
 
@@ -181,38 +61,27 @@ function rgbaOf(shot) {
   return rgba;
 }
 
-// How many pixels of the canvas differ from the snapshot's colours.
-function differences(rgba, shot) {
-  let count = 0;
-  for (let i = 0; i < WIDTH * HEIGHT; i++) {
-    const k = shot.indices[i] * 3;
-    if (rgba[i * 4] !== shot.palette[k] || rgba[i * 4 + 1] !== shot.palette[k + 1] || rgba[i * 4 + 2] !== shot.palette[k + 2]) count++;
-  }
-  return count;
-}
-
 function expectSame(rgba, shot, what) {
   const count = differences(rgba, shot);
   if (count !== 0) fail(what + ': ' + count + ' pixels differ from the native snapshot');
   console.log('ok: ' + what + ' equals the native snapshot');
 }
 
-// The centre of the pixels of the player's colour in the play area: colour
-// 15, which is also the status bar's background (its corner gives it).
+// The centre of the player on the play screen.
 function playerCentre(rgba) {
-  const corner = ((HEIGHT - 2) * WIDTH + WIDTH - 2) * 4;
-  let sx = 0, sy = 0, n = 0;
-  // The items in the doorways have the player's colour too: the 17 pixels of
-  // a doorway's depth along every edge are left out.
-  for (let y = 17; y < HEIGHT - 20 - 17; y++)
-    for (let x = 17; x < WIDTH - 17; x++) {
-      const i = (y * WIDTH + x) * 4;
-      if (rgba[i] === rgba[corner] && rgba[i + 1] === rgba[corner + 1] && rgba[i + 2] === rgba[corner + 2]) {
-        sx += x; sy += y; n++;
-      }
-    }
-  if (n === 0) fail('no player on the play screen');
-  return { x: sx / n, y: sy / n };
+  const centre = support.playerCentre(rgba);
+  if (!centre) fail('no player on the play screen');
+  return centre;
+}
+
+// A table put into the browser's keeping, as a page of the context keeps it.
+const storeTable = (page, table) => page.evaluate(text => nidrelPage.storeTable(text), table);
+const storedTable = page => page.evaluate(() => nidrelPage.storedTable());
+// Contexts whose visitor has seen the panel that says how to play.
+async function newContext(browser, options) {
+  const context = await browser.newContext(options);
+  await context.addInitScript(() => localStorage.setItem('nidrel-seen', '1'));
+  return context;
 }
 
 // CPU time of all of the browser's processes, in seconds.
@@ -252,13 +121,14 @@ async function main() {
   fs.writeFileSync(refusedFile, refusedScript);
   const evilFile = path.join(outDir, 'evil.script');
   fs.writeFileSync(evilFile, evilScript);
-  const served = { 'demo.script': path.join(demo, 'demo.script'), 'refused.script': refusedFile };
+  const served = { 'demo.script': path.join(demo, 'demo.script'), 'refused.script': refusedFile,
+                   'window.rec': path.join(demo, 'window.rec') };
   for (const p of evilPaths) served[p] = evilFile;
   const server = await serve(webBuild, served);
   const url = 'http://127.0.0.1:' + server.address().port + '/nidrel.html?seed=' + SEED + '&trace=1';
-  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
+  const browser = await support.launch();
   try {
-    const context = await browser.newContext({ viewport: { width: 800, height: 600 }, acceptDownloads: true });
+    const context = await newContext(browser, { viewport: { width: 800, height: 600 }, acceptDownloads: true });
     const page = await context.newPage();
     const log = watchConsole(page);
     const trace = pattern => log.waitFor(new RegExp('^\\d+ ' + pattern + '$'));
@@ -350,10 +220,10 @@ async function main() {
     await page.keyboard.press('Pause');
     await sleep(300);
     expectSame(await canvasPixels(page), scores, 'score screen after Pause again');
-    await page.evaluate(() => document.getElementById('screen').blur());
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
     await sleep(300);
     await expectPaused('losing the focus');
-    await page.evaluate(() => document.getElementById('screen').focus());
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
     await page.keyboard.press('a');
     await sleep(300);
     expectSame(await canvasPixels(page), scores, 'score screen after a key with the focus back');
@@ -361,16 +231,13 @@ async function main() {
     await page.keyboard.press('Space');
     await trace('screen title');
     await page.keyboard.press('Escape');
-    await pageSays('Game over - reload to play again');
-    console.log('ok: Escape at the title ends the game: "Game over - reload to play again"');
+    await pageSays('Game over.');
+    console.log('ok: Escape at the title ends the game: "Game over."');
 
     // 2. A game: the keypad and the arrows steer; it ends in name entry.
     // Real-time play takes its own course, so the table put into the
     // browser beforehand is one that even a score of 0 enters.
-    await page.evaluate(table => new Promise((resolve, reject) => {
-      FS.writeFile('/saved/hiscores.dat', table);
-      FS.syncfs(false, error => (error ? reject(error) : resolve()));
-    }), '0\nNobody Yet\n'.repeat(10));
+    await storeTable(page, '0\nNobody Yet\n'.repeat(10));
     await load(() => page.reload());
     await page.keyboard.press('x');
     await trace('room 1');
@@ -408,7 +275,7 @@ async function main() {
     // 3. After a reload with no orderly end (as when the tab is closed) the
     // table is still there, and shows as the native game shows that table.
     await load(() => page.reload());
-    const table = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/saved/hiscores.dat')));
+    const table = await storedTable(page);
     if (!table.includes('\nWeb Tester\n')) fail('the table after a reload lacks the name:\n' + table);
     const kept = nativeShots('kept', 'wait 0.5\nkey s\nwait 0.5\nshot scores.png\nquit\n', table);
     await page.keyboard.press('s');
@@ -495,15 +362,12 @@ async function main() {
     // 7. A browser that refuses to store the table (quota, private mode):
     // each save tells so on the console as the native game tells a save
     // that failed, and the game goes on to its end as it would have.
-    const refusing = await browser.newContext();
+    const refusing = await newContext(browser);
     const refused = await refusing.newPage();
     const refusedLog = watchConsole(refused);
     await refused.goto(url);
     await refusedLog.waitFor(/^\d+ screen title$/);
-    await refused.evaluate(table => new Promise((resolve, reject) => {
-      FS.writeFile('/saved/hiscores.dat', table);
-      FS.syncfs(false, error => (error ? reject(error) : resolve()));
-    }), '0\nNobody Yet\n'.repeat(10));
+    await storeTable(refused, '0\nNobody Yet\n'.repeat(10));
     await refused.addInitScript(() => {
       IDBObjectStore.prototype.put = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
     });
@@ -528,17 +392,14 @@ async function main() {
     const evilNative = nativeShots('evil', evilScript, keptTable, 'trace');
     const evilTrace = fs.readFileSync(path.join(outDir, 'native-evil', 'trace'), 'utf8');
     const shipped = fs.readdirSync(dataDir).filter(f => /^(\d+\.\d+|maze\.\d+|image\.\d+|instr\.dat)$/.test(f));
-    const evilContext = await browser.newContext();
+    const evilContext = await newContext(browser);
     const evil = await evilContext.newPage();
     const evilLog = watchConsole(evil);
     await evil.goto(url);
     await evilLog.waitFor(/^\d+ screen title$/);
-    await evil.evaluate(table => new Promise((resolve, reject) => {
-      FS.writeFile('/saved/hiscores.dat', table);
-      FS.syncfs(false, error => (error ? reject(error) : resolve()));
-    }), keptTable);
+    await storeTable(evil, keptTable);
     const keptTableIs = async (what) => {
-      const stored = await evil.evaluate(() => new TextDecoder().decode(FS.readFile('/saved/hiscores.dat')));
+      const stored = await storedTable(evil);
       if (stored !== keptTable) fail(what + ' the stored table is:\n' + stored);
     };
     for (const served of evilPaths) {
@@ -546,7 +407,7 @@ async function main() {
       await evil.goto(url + '&video=headless&script=' + served);
       // Once the game has ended and the browser has answered every save.
       try {
-        await evil.waitForFunction(() => / reload to play again/.test(document.getElementById('message').textContent), null,
+        await evil.waitForFunction(() => /^Game over/.test(document.getElementById('message').textContent), null,
                                    { timeout: EVENT_MS });
       } catch (error) {
         fail('with script=' + served + ' the game did not end; the page says "' +
@@ -571,20 +432,17 @@ async function main() {
     console.log('ok: the table kept in the browser is the one stored before');
     await evilContext.close();
 
-    // 9. A recording replayed in the page (put into its file system before
-    // the game starts and named by replay=) plays to the recorded trace, no
-    // faster than it was recorded, and its waits let the browser rest: over
-    // a second of it the page is asked for a turn about as often as the
-    // pace needs (at most about once a millisecond, as the game polls), not
-    // over and over at once.
-    const replayContext = await browser.newContext();
+    // 9. A recording replayed in the page (fetched from the address that
+    // replay= gives) plays to the recorded trace, no faster than it was
+    // recorded, and its waits let the browser rest: over a second of it the
+    // page is asked for a turn about as often as the pace needs (at most
+    // about once a millisecond, as the game polls), not over and over at
+    // once.
+    const replayContext = await newContext(browser);
     const replayPage = await replayContext.newPage();
     const replayLog = watchConsole(replayPage);
-    await replayPage.addInitScript(text => {
-      window.Module = { preRun: [() => FS.writeFile('/tmp/window.rec', text)] };
-    }, fs.readFileSync(path.join(demo, 'window.rec'), 'utf8'));
     const replayStart = Date.now();
-    await replayPage.goto(url.replace(/seed=\d+&/, '') + '&replay=/tmp/window.rec');
+    await replayPage.goto(url.replace(/seed=\d+&/, '') + '&replay=window.rec');
     await replayLog.waitFor(/^\d+ screen title$/);
     const turns = await replayPage.evaluate(() => new Promise(resolve => {
       const wait = Module.nidrel.wait;

@@ -69,10 +69,17 @@ function recordGame() {
   return { recording: fs.readFileSync(path.join(dir, 'game.rec'), 'utf8'), trace: fs.readFileSync(path.join(dir, 'trace'), 'utf8') };
 }
 
-function serve(root) {
+// The page's files, and the recording as game.rec.
+function serve(root, recording) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
   const server = http.createServer((request, response) => {
-    const file = path.join(root, path.basename(new URL(request.url, 'http://x').pathname));
+    const name = path.basename(new URL(request.url, 'http://x').pathname);
+    if (name === 'game.rec') {
+      response.writeHead(200, { 'Content-Type': 'text/plain', 'Cache-Control': 'no-store' });
+      response.end(recording);
+      return;
+    }
+    const file = path.join(root, name);
     if (!fs.existsSync(file)) {
       response.writeHead(404);
       response.end();
@@ -84,11 +91,10 @@ function serve(root) {
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Before the page's scripts: the recording in the page's file system, each
-// console line with the moment it came, and a sampler of the page's sound
-// output every 5 ms while the page's sound runs.
-function beforeThePage(recording) {
-  window.Module = { preRun: [() => FS.writeFile('/tmp/game.rec', recording)] };
+// Before the page's scripts: each console line with the moment it came, and
+// a sampler of the page's sound output every 5 ms while the page's sound
+// runs.
+function beforeThePage() {
   window.lines = [];
   for (const kind of ['log', 'warn', 'error']) {
     const original = console[kind].bind(console);
@@ -118,12 +124,12 @@ async function main() {
   const game = recordGame();
   const takes = game.trace.split('\n').filter(l => / take /.test(l)).length;
   if (takes < 4) fail('the recorded game has ' + takes + ' takes');
-  const server = await serve(webBuild);
-  const base = 'http://127.0.0.1:' + server.address().port + '/nidrel.html?trace=1&replay=/tmp/game.rec';
+  const server = await serve(webBuild, game.recording);
+  const base = 'http://127.0.0.1:' + server.address().port + '/nidrel.html?trace=1&replay=game.rec';
   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
   try {
     const context = await browser.newContext({ viewport: { width: 900, height: 640 } });
-    await context.addInitScript(beforeThePage, game.recording);
+    await context.addInitScript(beforeThePage);
     const page = await context.newPage();
     const traced = pattern => page.waitForFunction(p => window.lines.some(l => new RegExp(p).test(l.text)), pattern.source,
                                                    { timeout: EVENT_MS });

@@ -1,11 +1,12 @@
 // Makes the program's icons from the title room of round 0, run in the
 // folder of the default rounds:
 //   nidrel-icons OUT_DIR
-// writes OUT_DIR/nidrel-S.png for S = 32, 64, 128 and 256. The picture is
-// the largest square piece of the title room (the entrance door), cut from
-// the art page and shown in the room's colours, centred on a square of the
-// room's floor colour: 128 pixels as it is, 256 with each pixel doubled, 64
-// and 32 as averages of 2x2 and 4x4 pixels.
+// writes OUT_DIR/nidrel-S.png for S = 32, 64, 128, 256 and 512 (the web
+// page's largest). The picture is the largest square piece of the title
+// room (the entrance door), cut from the art page and shown in the room's
+// colours, centred on a square of the room's floor colour: 128 pixels as it
+// is, 256 and 512 with each pixel doubled and quadrupled, 64 and 32 as
+// averages of 2x2 and 4x4 pixels.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr int CANVAS = 128;
-constexpr int ICON_SIZES[] = {32, 64, 128, 256};
+constexpr int ICON_SIZES[] = {32, 64, 128, 256, 512};
 
 // The largest square piece of the room read last, or nullptr.
 const clip_record* largest_square_piece() {
