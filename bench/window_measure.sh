@@ -101,7 +101,7 @@ for present in renderer surface; do
                     $(((1280 - width) / 2)) $(((1024 - height) / 2 + 200 * scale)) "$width" $((80 * scale)) \
                     "$binary" 2> /dev/null)
             done | sort -n | sed -n 3p)
-            read -r _ _ _ _ rss < "$work/played"
+            read -r _ _ _ _ rss _ < "$work/played"
             printf '| %s | %s | %d | %s | %s | %s ms | %d MB |\n' "$build" "$present" "$scale" "$(share "$work/idle")" \
                 "$(share "$work/played")" "$first" "$((rss / 1024))"
         done
