@@ -275,8 +275,15 @@ bool nothing_drawn_yet() {
     return true;
 }
 
+// Page 0, its palette or the overlay changed, or the window must be drawn
+// again. With nothing to show, a wait asks for no present, which would wake
+// the next frame for it.
+bool something_to_present() {
+    return page_changes_waiting() || overlay_change_waiting() || redraw_needed || full_upload_needed;
+}
+
 void present_due_changes(bool run_ends) {
-    if (nothing_drawn_yet() || !present_allowed(real_now(), run_ends)) return;
+    if (nothing_drawn_yet() || !something_to_present() || !present_allowed(real_now(), run_ends)) return;
     present_now();
 }
 

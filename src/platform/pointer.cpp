@@ -76,6 +76,8 @@ bool take_overlay_change() {
     return dirty;
 }
 
+bool overlay_change_waiting() { return overlay_dirty; }
+
 bool overlay_shown() { return overlay_any; }
 
 void blend_overlay_row(int y, uint32_t* out, int red_shift, int green_shift, int blue_shift) {

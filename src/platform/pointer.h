@@ -44,6 +44,8 @@ void note_key_modifiers(int mods);
 // Whether the overlay changed since the last take, and whether any of it
 // shows.
 bool take_overlay_change();
+// Whether the overlay changed since the last take, leaving it to be taken.
+bool overlay_change_waiting();
 bool overlay_shown();
 // Blends the overlay row y into out (SCREEN_WIDTH pixels of red, green, blue
 // held in a 32-bit pixel at the shifts given).
