@@ -7,7 +7,7 @@
 # Only platform, drivers and harness include SDL or the system's headers; no
 # include climbs out with "../". Then the include graph: no cycle between
 # folders, and inside a folder (of src/ or tools/) no four file pairs or more
-# that include one another round a cycle (two or three Part files that call
+# that include one another round a cycle (two or three file pairs that call
 # each other are fine).
 # Usage: check-includes.sh [SOURCE_DIR]
 set -euo pipefail
