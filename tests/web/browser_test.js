@@ -8,9 +8,9 @@
 // files leaves that file alone; a replay keeps the recorded pace without
 // keeping the browser busy.
 //
-// node browser_test.js WEB_BUILD NATIVE_NIDREL DATA_DIR OUT_DIR [--measure]
-// OUT_DIR receives the screenshots (title, scores, play, name entry) and,
-// with --measure, figures: first frame, CPU idle at the title and in play.
+// node browser_test.js WEB_BUILD NATIVE_NIDREL DATA_DIR OUT_DIR
+// OUT_DIR receives the screenshots (title, scores, play, name entry) and the
+// first frame's time; what the page costs is measured by bench/web_measure.js.
 'use strict';
 
 const crypto = require('crypto');
@@ -21,7 +21,6 @@ const support = require('./support');
 const { WIDTH, HEIGHT, EVENT_MS, sleep, serve, watchConsole, canvasPixels, pageFile, differences } = support;
 
 const [webBuild, nativeBinary, dataDir, outDir] = process.argv.slice(2, 6).map(p => path.resolve(p));
-const measuring = process.argv.includes('--measure');
 const SEED = 5;
 // Every wait of the test is bounded; the whole run by TOTAL_MS.
 const TOTAL_MS = 240000;
@@ -83,32 +82,6 @@ async function newContext(browser, options) {
   await context.addInitScript(() => localStorage.setItem('nidrel-seen', '1'));
   return context;
 }
-
-// CPU time of all of the browser's processes, in seconds.
-async function cpuSeconds(browser) {
-  const session = await browser.newBrowserCDPSession();
-  const info = await session.send('SystemInfo.getProcessInfo');
-  await session.detach();
-  const byType = {};
-  for (const p of info.processInfo) byType[p.type] = (byType[p.type] || 0) + p.cpuTime;
-  return byType;
-}
-
-async function cpuShare(browser, ms) {
-  const before = await cpuSeconds(browser);
-  await sleep(ms);
-  const after = await cpuSeconds(browser);
-  const share = {};
-  let total = 0;
-  for (const type of Object.keys(after)) {
-    share[type] = (after[type] - (before[type] || 0)) / (ms / 1000);
-    total += share[type];
-  }
-  share.total = total;
-  return share;
-}
-
-const percent = share => Object.keys(share).map(t => t + ' ' + (100 * share[t]).toFixed(1) + '%').join(', ');
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
@@ -182,10 +155,6 @@ async function main() {
     figures.push('page load to first frame: ' + Math.round(firstFrame) + ' ms (to the title: ' + loadMs + ' ms)');
     expectSame(await canvasPixels(page), reference('title.png'), 'title screen');
     await page.screenshot({ path: path.join(outDir, 'title.png') });
-    if (measuring) {
-      await sleep(1500);  // the screenshot's own work settles
-      figures.push('CPU idle at the title: ' + percent(await cpuShare(browser, 5000)));
-    }
     await page.keyboard.press('s');
     await trace('screen scores2');
     await sleep(300);
@@ -257,7 +226,6 @@ async function main() {
     await page.keyboard.up('ArrowRight');
     await page.keyboard.up('ArrowUp');
     await page.screenshot({ path: path.join(outDir, 'play.png') });
-    if (measuring) figures.push('CPU in play: ' + percent(await cpuShare(browser, 1000)));
     await log.waitFor(/^\d+ dead \d+$/, 90000);
     await pressUntil('Space', 'screen scores1');
     await sleep(300);
