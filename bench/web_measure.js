@@ -14,11 +14,10 @@
 // /usr/bin/chromium.
 'use strict';
 
-const fs = require('fs');
-const http = require('http');
 const path = require('path');
 
-const { chromium } = require(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'playwright-core'));
+// The browser tests' own serving and launching.
+const { launch, serve, sleep } = require(path.join(__dirname, '..', 'tests', 'web', 'support'));
 
 const args = process.argv.slice(2);
 let seconds = 12;
@@ -36,7 +35,6 @@ if (builds.length === 0 || !(seconds >= 10)) {
   console.error('usage: node bench/web_measure.js WEB_BUILD [OTHER_WEB_BUILD ...] [--seconds N (10 or more)] [--viewport WxH]');
   process.exit(2);
 }
-const CHROMIUM = process.env.NIDREL_CHROMIUM || '/usr/bin/chromium';
 const SEED = 7;
 const ROUNDS = 3;
 
@@ -48,29 +46,6 @@ function playScript() {
   lines.push('key esc', 'wait 1', 'quit');
   return lines.join('\n') + '\n';
 }
-
-function serve(root, extra) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json' };
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://x').pathname.slice(1);
-    if (name in extra) {
-      response.writeHead(200, { 'Content-Type': 'text/plain', 'Cache-Control': 'no-store' });
-      response.end(extra[name]);
-      return;
-    }
-    const file = path.join(root, path.basename(name));
-    if (!fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 async function cpuByType(browser) {
   const session = await browser.newBrowserCDPSession();
@@ -96,10 +71,6 @@ async function cpuShare(browser, ms) {
   return share;
 }
 
-async function launch() {
-  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
-}
-
 // The trace lines of the page's console.
 function traceOf(page) {
   const lines = [];
@@ -120,7 +91,7 @@ async function waitForLine(lines, pattern, ms) {
 const firstFrame = page => page.evaluate(() => window.Module && Module.nidrel && Module.nidrel.firstFrameMs);
 
 async function measure(build) {
-  const server = await serve(build, { 'play.script': playScript() });
+  const server = await serve(build, { 'play.script': () => playScript() });
   const base = 'http://127.0.0.1:' + server.address().port + '/nidrel.html?seed=' + SEED;
   const browser = await launch();
   const result = {};

@@ -15,22 +15,11 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const { execFileSync } = require('child_process');
-
-let chromium;
-try {
-  ({ chromium } = require('playwright-core'));
-} catch (error) {
-  if (error.code !== 'MODULE_NOT_FOUND') throw error;
-  console.error('sound test: playwright-core is not installed in ' + path.join(__dirname, 'node_modules') +
-                '; install it with scripts/setup-debian.sh');
-  process.exit(1);
-}
+const { launch, serve, sleep } = require('./support');
 
 const [webBuild, nativeBinary, dataDir, outDir] = process.argv.slice(2, 6).map(p => path.resolve(p));
-const CHROMIUM = process.env.NIDREL_CHROMIUM || '/usr/bin/chromium';
 const EVENT_MS = 20000;
 const TOTAL_MS = 240000;
 // Louder than this is sound.
@@ -41,7 +30,6 @@ function fail(message) {
   process.exit(1);
 }
 
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // The demo's first 14 seconds, recorded by the native game headless.
 function recordGame() {
@@ -67,28 +55,6 @@ function recordGame() {
     timeout: 60000,
   });
   return { recording: fs.readFileSync(path.join(dir, 'game.rec'), 'utf8'), trace: fs.readFileSync(path.join(dir, 'trace'), 'utf8') };
-}
-
-// The page's files, and the recording as game.rec.
-function serve(root, recording) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-  const server = http.createServer((request, response) => {
-    const name = path.basename(new URL(request.url, 'http://x').pathname);
-    if (name === 'game.rec') {
-      response.writeHead(200, { 'Content-Type': 'text/plain', 'Cache-Control': 'no-store' });
-      response.end(recording);
-      return;
-    }
-    const file = path.join(root, name);
-    if (!fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // Before the page's scripts: each console line with the moment it came, and
@@ -124,9 +90,9 @@ async function main() {
   const game = recordGame();
   const takes = game.trace.split('\n').filter(l => / take /.test(l)).length;
   if (takes < 4) fail('the recorded game has ' + takes + ' takes');
-  const server = await serve(webBuild, game.recording);
+  const server = await serve(webBuild, { 'game.rec': () => game.recording });
   const base = 'http://127.0.0.1:' + server.address().port + '/nidrel.html?trace=1&replay=game.rec';
-  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
+  const browser = await launch();
   try {
     const context = await browser.newContext({ viewport: { width: 900, height: 640 } });
     await context.addInitScript(beforeThePage);
