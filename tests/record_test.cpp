@@ -405,22 +405,26 @@ TEST_F(record_replay, TheRecordingIsWrittenOnlyAsARegularFile) {
 // Every option that changes play is bound, the pace too: a recording whose
 // -w is changed or deleted no longer verifies, at the first tick that shows
 // it; slower ticks than the options' where a headless run keeps them exactly,
-// faster ones anywhere.
+// faster ones anywhere. On a real clock a tick may end late, but a run most
+// of whose ticks did is the pace of other options: a -w100 game relabelled
+// -w0 as though played in the window diverges at its end.
 TEST_F(record_replay, ARelabelledPaceDiverges) {
     write_file(dir.file("short.script"), "wait 0.5\nkey x\nwait 3\nkey 6\nwait 3\nquit\n");
     struct pace_case {
         const char* recorded;
         const char* relabelled;  // "" deletes the option
         const char* says;
+        bool as_window = false;  // relabelled as played in the window too
     };
     const pace_case cases[] = {
         {"-w100", "-w0", "after its deadline"},
         {"-w100", "", "after its deadline"},
         {"-w20", "-w19", "after its deadline"},
         {"-w0", "-w100", "before its deadline"},
+        {"-w100", "-w0", ": the ticks end after their deadlines, ", true},
     };
     for (const pace_case& c : cases) {
-        SCOPED_TRACE(std::string(c.recorded) + " as " + c.relabelled);
+        SCOPED_TRACE(std::string(c.recorded) + " as " + c.relabelled + (c.as_window ? " in the window" : ""));
         ASSERT_EQ(record(dir.file("short.script"), {"-d1", c.recorded}).status, 0);
         const std::string good = read_file(dir.file("run.rec"));
         const run_result honest = verify(dir.file("run.rec"));
@@ -429,7 +433,14 @@ TEST_F(record_replay, ARelabelledPaceDiverges) {
         const std::size_t at = good.find(from);
         ASSERT_NE(at, std::string::npos);
         const std::string to = *c.relabelled ? std::string("\narg ") + c.relabelled + "\n" : "\n";
-        write_file(dir.file("relabelled.rec"), good.substr(0, at) + to + good.substr(at + from.size()));
+        std::string relabelled = good.substr(0, at) + to + good.substr(at + from.size());
+        if (c.as_window) {
+            const std::string headless = "\ndriver headless\n";
+            const std::size_t driver = relabelled.find(headless);
+            ASSERT_NE(driver, std::string::npos);
+            relabelled.replace(driver, headless.size(), "\ndriver window\n");
+        }
+        write_file(dir.file("relabelled.rec"), relabelled);
         const run_result v = verify(dir.file("relabelled.rec"));
         EXPECT_EQ(v.status, 1) << v.out;
         EXPECT_NE(v.out.find(c.says), std::string::npos) << v.out;
@@ -437,28 +448,6 @@ TEST_F(record_replay, ARelabelledPaceDiverges) {
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back().rfind("diverged at ", 0), 0u) << v.out;
     }
-}
-
-// On a real clock a tick may end late, but a run most of whose ticks did is
-// the pace of other options: a -w100 game relabelled -w0 as though played in
-// the window diverges at its end.
-TEST_F(record_replay, ARelabelledPaceOfAWindowRunDivergesAtItsEnd) {
-    write_file(dir.file("short.script"), "wait 0.5\nkey x\nwait 3\nkey 6\nwait 3\nquit\n");
-    ASSERT_EQ(record(dir.file("short.script"), {"-d1", "-w100"}).status, 0);
-    std::string rec = read_file(dir.file("run.rec"));
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\ndriver headless\n", "\ndriver window\n"},
-                                   {"\narg -w100\n", "\narg -w0\n"}}) {
-        const std::size_t at = rec.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        rec = rec.substr(0, at) + to + rec.substr(at + from.size());
-    }
-    write_file(dir.file("relabelled.rec"), rec);
-    const run_result v = verify(dir.file("relabelled.rec"));
-    EXPECT_EQ(v.status, 1) << v.out;
-    const std::vector<std::string> out = lines_of(v.out);
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.back().rfind("diverged at ", 0), 0u) << v.out;
-    EXPECT_NE(out.back().find(": the ticks end after their deadlines, "), std::string::npos) << v.out;
 }
 
 // A recording that cannot be written whole (here past a file-size limit)
