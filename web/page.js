@@ -358,7 +358,7 @@
       console.error('nidrel: no sound: ' + (error.message || error));
     }
   }
-  for (const type of ['keydown', 'mousedown', 'touchstart', 'pointerdown'])
+  for (const type of ['keydown', 'pointerdown', 'touchstart'])
     document.addEventListener(type, startSound, { capture: true, passive: true });
   const soundRate = () => (sound.context ? sound.context.sampleRate : 0);
   // samples: the effect's samples, read only when the effect is new.
@@ -424,7 +424,6 @@
   const soundSwitch = () =>
     (soundGiven !== undefined && soundGiven !== '0' && soundGiven !== '1' ? soundGiven : sound.on ? '1' : '0');
   for (const button of soundButtons) {
-    button.addEventListener('pointerdown', event => event.preventDefault());
     button.addEventListener('mousedown', event => event.preventDefault());
     button.addEventListener('click', () => {
       pageEvent('nidrel-sound');

@@ -77,14 +77,20 @@ uint32_t pixels[SCREEN_WIDTH * SCREEN_HEIGHT];
 uint32_t colours[COLOUR_COUNT];
 
 // The page's own events in its key queue, under names no key has.
-constexpr const char* FOCUS_LOST = "nidrel-blur";
-constexpr const char* FOCUS_BACK = "nidrel-focus";
-constexpr const char* CLICK = "nidrel-click";
-constexpr const char* SOUND_BUTTON = "nidrel-sound";
-constexpr const char* CLOSE = "nidrel-close";
-// The touch controls: a direction (its digit or 0 as the text), a key.
-constexpr const char* TOUCH_DIRECTION = "nidrel-touch";
-constexpr const char* TOUCH_KEY = "nidrel-key";
+struct page_event {
+    const char* code;
+    void (*take)(int text);  // text: the event's character, if it has one
+};
+const page_event page_events[] = {
+    {"nidrel-blur", [](int) { take_focus_lost(); }},
+    {"nidrel-focus", [](int) { take_focus_back(); }},
+    {"nidrel-click", [](int) { take_click(); }},
+    {"nidrel-sound", [](int) { web_sound_button(); }},
+    {"nidrel-close", [](int) { take_close(); }},
+    // The touch controls: a direction (its digit, or 0), a key.
+    {"nidrel-touch", [](int text) { take_touch_direction(static_cast<char>(text), platform::now_us()); }},
+    {"nidrel-key", [](int text) { take_touch_key(static_cast<unsigned char>(text)); }},
+};
 
 // Presents run on the real clock; controllers and the touch controls on the
 // game's, the pacing's.
@@ -185,34 +191,11 @@ uint64_t pads_due_us() {
 // One event of the page's queue, for the policy: a key press (and the text
 // it typed), or the page's own focus and click events.
 void on_key(const char* code, int packed) {
-    if (std::strcmp(code, FOCUS_LOST) == 0) {
-        take_focus_lost();
-        return;
-    }
-    if (std::strcmp(code, FOCUS_BACK) == 0) {
-        take_focus_back();
-        return;
-    }
-    if (std::strcmp(code, CLICK) == 0) {
-        take_click();
-        return;
-    }
-    if (std::strcmp(code, SOUND_BUTTON) == 0) {
-        web_sound_button();
-        return;
-    }
-    if (std::strcmp(code, CLOSE) == 0) {
-        take_close();
-        return;
-    }
-    if (std::strcmp(code, TOUCH_DIRECTION) == 0) {
-        take_touch_direction(static_cast<char>(packed & 0xFF), platform::now_us());
-        return;
-    }
-    if (std::strcmp(code, TOUCH_KEY) == 0) {
-        take_touch_key(static_cast<unsigned char>(packed & 0xFF));
-        return;
-    }
+    for (const page_event& event : page_events)
+        if (std::strcmp(code, event.code) == 0) {
+            event.take(packed & 0xFF);
+            return;
+        }
     key_press press;
     press.arrows = packed >> 8 & 15;
     press.repeat = (packed >> 12 & 1) != 0;
