@@ -415,14 +415,13 @@
     }
     if (chosen) remember('sound', on ? '1' : '0');
   }
-  // The address's choice, else that of an earlier visit.
-  const keptSound = remembered('sound', '');
-  if (given.env.NIDREL_SOUND === undefined && (keptSound === '0' || keptSound === '1')) given.env.NIDREL_SOUND = keptSound;
-  if (given.env.NIDREL_SOUND === '0') soundState(0, 0);
-  // Each later game of the visit starts as the sound is now.
-  const soundGiven = given.env.NIDREL_SOUND;
-  const soundSwitch = () =>
-    (soundGiven !== undefined && soundGiven !== '0' && soundGiven !== '1' ? soundGiven : sound.on ? '1' : '0');
+  // The address's choice, else that of an earlier visit; each game after
+  // the first starts as the sound is then. A value the game refuses is
+  // passed on as the address gave it, for the game to say so.
+  const kept = remembered('sound', '1');
+  const soundGiven = given.env.NIDREL_SOUND !== undefined ? given.env.NIDREL_SOUND : kept === '0' ? '0' : '1';
+  if (soundGiven === '0') soundState(0, 0);
+  const soundSwitch = () => (soundGiven === '0' || soundGiven === '1' ? (sound.on ? '1' : '0') : soundGiven);
   for (const button of soundButtons) {
     button.addEventListener('mousedown', event => event.preventDefault());
     button.addEventListener('click', () => {
